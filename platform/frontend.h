@@ -1,0 +1,26 @@
+// What a frontend supplies to the emulated PC. Exactly one frontend is linked
+// into each executable: the terminal one into lucidawn, the headless one into
+// lucidawn-headless and the tests.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Shows the screen as it stands (called whenever the program waits, and for
+// every full-screen copy).
+void frontend_present();
+// Blocks until the key buffer holds a byte. May end the run instead.
+void frontend_wait_for_key();
+// Takes keys that have already arrived, without waiting.
+void frontend_poll_keys();
+// Pauses; keys that arrive meanwhile are buffered.
+void frontend_pause_ms(uint32_t ms);
+uint64_t frontend_now_ms();
+void frontend_beep();
+void frontend_trace(std::string_view event);
+void frontend_write_stdout(std::string_view text);
+// Gives the host back (terminal modes, audio, dumps) and ends the process.
+[[noreturn]] void frontend_exit(int code);
+
+// The program itself, run by each frontend's main().
+int lucidawn_main(int argc, char** argv);

@@ -1,0 +1,107 @@
+#include "tests/support/test_support.h"
+
+#include "platform/headless.h"
+#include "platform/pc.h"
+#include "screen/console.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+void reset_machine(std::string_view keys) {
+    headless_reset();
+    std::string error;
+    EXPECT_TRUE(parse_scripted_keys(keys, &headless.keys, &error)) << error;
+    console_init();
+}
+
+std::string screen_text(int row, int from_column, int to_column) {
+    std::string text;
+    for (int column = from_column; column <= to_column; column++) {
+        text += static_cast<char>(pc_cell(column, row)[0]);
+    }
+    return text;
+}
+
+uint8_t screen_attr(int column, int row) {
+    return pc_cell(column, row)[1];
+}
+
+std::string make_temp_dir(std::string_view name) {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::temp_directory_path() / "lucidawn-tests" /
+                   (std::string(info->test_suite_name()) + "." + info->name()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+void write_file(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+namespace {
+
+std::string shell_quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+} // namespace
+
+std::string HeadlessRun::field(std::string_view name) const {
+    std::string prefix = std::string(name) + ": ";
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    }
+    return {};
+}
+
+HeadlessRun run_headless(const std::string& dir, const std::string& keys,
+                         const std::vector<std::string>& program_args) {
+    HeadlessRun run;
+    std::string dump_path = dir + "/.dump";
+    std::string trace_path = dir + "/.trace";
+    std::string command = "cd " + shell_quote(dir) + " && " + LUCIDAWN_HEADLESS_EXE + " --keys " +
+                          shell_quote(keys) + " --dump " + shell_quote(dump_path) + " --trace " +
+                          shell_quote(trace_path) + " --";
+    for (const std::string& arg : program_args)
+        command += " " + shell_quote(arg);
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.stdout_text.append(buffer, n);
+    int status = pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.dump = read_file(dump_path);
+    run.trace = read_file(trace_path);
+    std::istringstream in(run.dump);
+    std::string line;
+    for (int i = 0; i < 50 && std::getline(in, line); i++) {
+        (i < 25 ? run.rows : run.attr_rows).push_back(line);
+    }
+    return run;
+}

@@ -1,0 +1,36 @@
+// Helpers shared by the tests: a fresh emulated PC, reading the screen, and
+// whole runs of lucidawn-headless on fixture directories.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A fresh machine and console, with the keys of a --keys script queued.
+void reset_machine(std::string_view keys = "");
+
+// The characters of screen row (from 1), columns from..to, as raw bytes.
+std::string screen_text(int row, int from_column = 1, int to_column = 80);
+uint8_t screen_attr(int column, int row);
+
+struct HeadlessRun {
+    int exit_code = -1;
+    std::string stdout_text;
+    std::string dump;  // the dump file
+    std::string trace; // the trace file
+    // The dump's parts.
+    std::vector<std::string> rows;                  // 25 rows of UTF-8 text
+    std::vector<std::string> attr_rows;             // 25 rows of 160 hex digits
+    std::string field(std::string_view name) const; // "cursor", "time_ms", ...
+};
+
+// Runs lucidawn-headless in directory dir with --keys keys and the given
+// program arguments.
+HeadlessRun run_headless(const std::string& dir, const std::string& keys,
+                         const std::vector<std::string>& program_args = {});
+
+// A fresh empty directory under the test's temporary directory.
+std::string make_temp_dir(std::string_view name);
+void write_file(const std::string& path, std::string_view bytes);
+std::string read_file(const std::string& path);
