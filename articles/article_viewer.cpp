@@ -60,7 +60,7 @@ bool run_page_pass() {
     return is_exit_key(key);
 }
 
-void view_article(std::string_view title, const char* file_name) {
+void open_article_view(std::string_view title, const char* file_name) {
     ArticleViewer& v = article_viewer;
     set_window(1, 1, 80, 25);
     set_text_background(0);
@@ -72,10 +72,18 @@ void view_article(std::string_view title, const char* file_name) {
     set_window(1, TEXT_WINDOW_TOP, 80, 25);
     v.top_line = 0;
     v.first_pass = true;
-    while (!run_page_pass()) {
-    }
+}
+
+void close_article_view() {
     fade_out(10);
     set_window(1, 1, 80, 25);
     clear_article_lines();
     clear_window();
+}
+
+void view_article(std::string_view title, const char* file_name) {
+    open_article_view(title, file_name);
+    while (!run_page_pass()) {
+    }
+    close_article_view();
 }

@@ -53,6 +53,13 @@ void draw_page_rows();
 // of the row above (above_color).
 int page_row_color(int row, int slot, int above_color);
 
+// --- the viewing (article_viewer.cpp) -----------------------------------------
+// Everything before the first page pass: the article read, the header drawn,
+// the text window set.
+void open_article_view(std::string_view title, const char* file_name);
+// After the exit key: faded out, lines emptied, screen cleared.
+void close_article_view();
+
 // --- keys (article_viewer.cpp) -----------------------------------------------
 ViewerKey read_viewer_key();
 // One page pass: draws the page, reads a key and acts on it. True when the key
