@@ -100,7 +100,9 @@ TEST_F(TitleIndexTest, LoadsEveryRecordFromTheFirstByte) {
          {{" yes", "  me"}},
          1},
         {"exactly 18 records", records(18), expected_records(18), 18},
-        {"records past the 18th are passed over", records(20) + "\x9F" "extra\r\n",
+        {"records past the 18th are passed over",
+         records(20) + "\x9F"
+                       "extra\r\n",
          expected_records(18), 18},
     };
     for (const IndexCase& c : cases) {
