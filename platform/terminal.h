@@ -15,6 +15,7 @@ struct Terminal {
     bool is_tty = false;
     termios saved_modes{};
     bool modes_changed = false;
+    int saved_in_flags = 0;
     bool fits = true; // at least 80x25
     volatile sig_atomic_t hung_up = 0;
     volatile sig_atomic_t resized = 0;

@@ -43,11 +43,12 @@ int64_t monotonic_ns() {
 }
 
 void write_all(int fd, const char* data, size_t size) {
+    int stalled = 0;
     while (size > 0) {
         ssize_t n = write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
+            if (errno == EAGAIN && stalled++ < 100) { // gives up after 10 s without progress
                 pollfd p{fd, POLLOUT, 0};
                 poll(&p, 1, 100);
                 continue;
@@ -56,14 +57,18 @@ void write_all(int fd, const char* data, size_t size) {
         }
         data += n;
         size -= static_cast<size_t>(n);
+        stalled = 0;
     }
 }
 
 // Async-signal-safe: only write() and tcsetattr().
 void restore_terminal_now() {
     if (!terminal.modes_changed) return;
-    if (!terminal.hung_up) write_all(terminal.out_fd, restore_sequence, restore_length);
+    // After a hang-up the write fails harmlessly; a SIGHUP sent by hand still
+    // finds the terminal there.
+    write_all(terminal.out_fd, restore_sequence, restore_length);
     tcsetattr(terminal.in_fd, TCSAFLUSH, &terminal.saved_modes);
+    fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags);
     terminal.modes_changed = false;
 }
 
@@ -83,7 +88,6 @@ void on_fatal_signal(int sig) {
 }
 
 void on_exit_signal(int sig) {
-    if (sig == SIGHUP) terminal.hung_up = true;
     restore_terminal_now();
     _exit(128 + sig);
 }
@@ -316,12 +320,15 @@ void terminal_start() {
         std::perror("lucidawn: pipe");
         std::exit(1);
     }
-    fcntl(terminal.in_fd, F_SETFL, fcntl(terminal.in_fd, F_GETFL) | O_NONBLOCK);
     install_signal_handlers();
     std::atexit(restore_at_exit);
     int origin_row = 1;
     int start_row = 1;
     if (terminal.is_tty && tcgetattr(terminal.in_fd, &terminal.saved_modes) == 0) {
+        // Non-blocking reads; the flag is shared with the terminal's output
+        // and the shell, so it is given back with the modes.
+        terminal.saved_in_flags = fcntl(terminal.in_fd, F_GETFL);
+        fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags | O_NONBLOCK);
         enter_raw_mode();
         int row = query_cursor_row();
         int columns = 0, rows = 0;
