@@ -38,9 +38,8 @@ void move_to(std::string& out, int row, int column) {
     out += 'H';
 }
 
-// The colour sent for a colour index: packed RGB or an xterm palette index.
-int32_t terminal_color(const TerminalScreen& ts, const Rgb* palette, int index) {
-    const Rgb& c = palette[index];
+// The colour sent for a DAC colour: packed RGB or an xterm palette index.
+int32_t terminal_color(const TerminalScreen& ts, const Rgb& c) {
     if (ts.color_mode == ColorMode::TRUECOLOR) return pack(c);
     return nearest_xterm_color(c.r, c.g, c.b);
 }
@@ -140,10 +139,11 @@ void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
     mirror_scroll(ts, machine, out);
     machine.pending_scroll_lines = 0;
 
-    Rgb palette[16];
+    int32_t colors[16];
     for (int i = 0; i < 16; i++) {
         const uint8_t* entry = &machine.dac[VGA_COLOR_DAC_ENTRY[i] * 3];
-        palette[i] = Rgb{scale_dac(entry[0]), scale_dac(entry[1]), scale_dac(entry[2])};
+        colors[i] =
+            terminal_color(ts, Rgb{scale_dac(entry[0]), scale_dac(entry[1]), scale_dac(entry[2])});
     }
 
     for (int row = 1; row <= SCREEN_ROWS; row++) {
@@ -167,7 +167,7 @@ void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
             }
             if (!draw) continue;
             if (next_column != column) move_to(out, ts.origin_row + row - 1, column);
-            set_pen(ts, out, terminal_color(ts, palette, fg), terminal_color(ts, palette, bg));
+            set_pen(ts, out, colors[fg], colors[bg]);
             out += cp437_utf8(ch);
             shadow = ShadowCell{CellState::KNOWN, ch, fg, bg};
             // Never rely on the advance past the last column: the next glyph
