@@ -185,8 +185,8 @@ void drain_wake_pipe() {
 void show_too_small_message(int columns, int rows) {
     char message[160];
     int n = std::snprintf(message, sizeof message,
-                          "\x1b[0m\x1b[2J\x1b[Hlucidawn needs a terminal of at least 80x25; "
-                          "this one is %dx%d.\r\nMake it larger to go on.",
+                          "\x1b[0m\x1b[2J\x1b[Hlucidawn needs 80x25.\r\nThis terminal is %dx%d."
+                          "\r\nMake it larger to go on.",
                           columns, rows);
     write_all(terminal.out_fd, message, static_cast<size_t>(n));
     terminal.screen.pen_fg = terminal.screen.pen_bg = -1;
