@@ -91,6 +91,17 @@ TEST(MainLoop, IntroductionShowsTheFirstArticleAndComesBack) {
     }
 }
 
+TEST(MainLoop, ArticleListReturnsToTheMenuAtItsSelection) {
+    std::string dir = make_magazine_dir("list");
+    // "q" leaves the list; the list starts on entry 2 and leaves it selected.
+    HeadlessRun run = run_headless(dir, silence_keys() + "x down enter q");
+    EXPECT_EQ(run.field("end"), "waiting for key");
+    EXPECT_EQ(main_menu_looks(run), "8F88");
+    EXPECT_EQ(run.field("palette"), "captured");
+    for (int row : {1, 5, 17, 25})
+        EXPECT_EQ(run.rows[row - 1], image_row_text(MainMenuImage.data(), row)) << row;
+}
+
 TEST(MainLoop, QuitEndsThroughTheClosingScreen) {
     for (const char* keys : {"x esc", "x up enter", "x q Q down down down enter"}) {
         SCOPED_TRACE(keys);
