@@ -70,7 +70,10 @@ void run_main_loop() {
                 show_main_menu_screen();
                 show_menu_picture = false;
                 break;
-            default: run_closing_screen(); pc_exit(0);
+            case MENU_QUIT:
+            default: // the menu returns nothing else
+                run_closing_screen();
+                pc_exit(0);
         }
     }
 }
