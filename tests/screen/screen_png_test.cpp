@@ -27,7 +27,7 @@ TEST(VgaFont, BlocksAndShadesSitWhereCodePage437PutsThem) {
         EXPECT_EQ(VGA_FONT[0xDE][y], 0x0F);              // right half
         EXPECT_EQ(VGA_FONT[0xB3][y], VGA_FONT[0xB3][0]); // vertical line, unbroken
         EXPECT_EQ(VGA_FONT[0x00][y], 0);
-        EXPECT_EQ(VGA_FONT[' '][y], 0);
+        EXPECT_EQ(VGA_FONT[0x20][y], 0);
     }
     EXPECT_EQ(VGA_FONT[0xDC][VGA_GLYPH_HEIGHT - 1], 0xFF); // lower half: bottom row lit
     EXPECT_EQ(VGA_FONT[0xDC][0], 0);
