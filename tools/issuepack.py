@@ -210,8 +210,6 @@ def check_picture_body(body, source, report):
             report.error(source, line.number, "line ends with CR alone; use CR LF")
         if b"\n" in line.data:
             report.error(source, line.number, "LF without CR; use CR LF")
-    if body and not body.endswith(CRLF):
-        report.error(source, line_number_at(body, len(body)), "picture does not end with CR LF")
     problems, rows = scan_ansi_body(body)
     for offset, message in problems:
         report.error(source, line_number_at(body, offset), message)
