@@ -277,6 +277,7 @@ def amber_phosphor():
         samples=s3m_instruments(),
         rows=t.rows,
         pan=S3M_PAN,
+        message=["by " + MUSIC_2[1], MUSIC_2[2] + " - lucidawn issue 1"],
     )
 
 

@@ -165,7 +165,8 @@ def write_s3m(song):
     order_list = list(orders) + [255]
     if len(order_list) % 2:
         order_list.append(255)
-    ins_count, pat_count = len(song.samples), len(patterns)
+    notes = list(song.message or [])
+    ins_count, pat_count = len(song.samples) + len(notes), len(patterns)
     header = bytearray(fixed_text(song.title, 28))
     header += bytes([0x1A, 16, 0, 0])
     header += struct.pack("<HHHHHH", len(order_list), ins_count, pat_count, 0, 0x1320, 2)
@@ -197,6 +198,9 @@ def write_s3m(song):
         block += bytes([s.volume, 0, 0, loop_flag]) + struct.pack("<I", c4_speed) + bytes(12)
         block += fixed_text(s.name, 28) + b"SCRS"
         out += block
+    for text in notes:  # empty instruments whose names carry the credits
+        ins_offsets.append(len(out))
+        out += bytes([0]) + bytes(0x2F) + fixed_text(text, 28) + bytes(4)
     pat_offsets = []
     for block in patterns:
         align16(out)
