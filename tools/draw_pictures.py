@@ -56,6 +56,10 @@ LOGO_RAMP = [
 ]
 
 
+def logo_width(word):
+    return sum(2 * len(LOGO_FONT[letter][0]) + 1 for letter in word) - 1
+
+
 def draw_logo_word(pic, word, x0, y0):
     """Block letters, two columns a font pixel, with a shadow cast down-right."""
     cells = set()
@@ -75,7 +79,6 @@ def draw_logo_word(pic, word, x0, y0):
     for cx, cy in cells:
         ch, fg, bg = LOGO_RAMP[cy - y0]
         pic.put(cx, cy, ch, fg, bg)
-    return x - x0 - 1
 
 
 def sunrise(px, cx, horizon, radius, stripes=True, aspect=1.2):
@@ -109,35 +112,22 @@ def picture_logo():
         x, y = stars.below(WIDTH), stars.below(13)
         pic.put(x, y, [0xFA, 0xF9, ord("+"), ord("*")][stars.below(4)], [8, 7, 15, 3][stars.below(4)])
     px = Pixels(25)
-    sunrise(px, 40, 39, 12, aspect=1.0)
+    sunrise(px, 40, 39, 16, aspect=1.1)
     px.draw_into(pic)
     # the sea under the horizon, with the sun's reflection breaking into waves
     for y in range(20, 25):
         for x in range(WIDTH):
             pic.shade(x, y, 1, 9, 1 if (x * 3 + y * 7) % 11 < 2 else 0)
-        half = 14 - 2 * (y - 20)
+        half = 8 + 2 * (y - 20)
         for x in range(40 - half, 40 + half):
             if (x + y) % 3:
                 pic.put(x, y, [0xC4, 0xCD, 0xF0][(x * y) % 3], 14 if (x + y) % 5 else 12, 1)
     for x in range(WIDTH):
         if pic.cells[19][x][0] == SPACE or pic.cells[19][x][2] != 0:
             pic.put(x, 19, LOWER, 1, pic.cells[19][x][2])
-    width = draw_logo_word(pic, "lucidawn", 0, 2)
-    # centre the word: redraw it where it belongs
-    pic2 = Picture(25)
-    pic2.cells = [row[:] for row in pic.cells]
-    for y in range(2, 11):
-        for x in range(WIDTH):
-            pic2.cells[y][x] = pic.cells[y][x] if y >= 12 else (SPACE, 7, 0)
-    for y in range(0, 12):
-        for x in range(WIDTH):
-            ch, fg, bg = pic.cells[y][x]
-            if ch not in (FULL, DARK, MEDIUM, LIGHT) or y < 2:
-                pic2.cells[y][x] = (ch, fg, bg)
-    draw_logo_word(pic2, "lucidawn", (WIDTH - width) // 2, 2)
-    pic = pic2
+    draw_logo_word(pic, "lucidawn", (WIDTH - logo_width("lucidawn")) // 2, 2)
     pic.centre(0, "-= the text-mode e-magazine =-", 8)
-    pic.centre(10, "issue one  \xfa  volume one  \xfa  1995".replace("\xfa", "\u00b7"), 7)
+    pic.centre(10, "issue one  \u00b7  volume one  \u00b7  1995", 7)
     pic.text(71, 24, "vektor", 9, 1)
     return pic
 
@@ -159,7 +149,7 @@ def picture_palette():
         label = ("light " if i >= 8 else "") + names[i % 8]
         label = {"light black": "d.grey", "light grey": "white", "light brown": "yellow"}.get(label, label)
         pic.text(x, y + 2 if i >= 8 else y - 1, label[:8].replace("light ", "l."), 7 if i else 8)
-    pic.centre(11, "the ramp:  paper  \xb0  \xb1  \xb2  \xdb  ink".encode("latin-1").decode("cp437"), 7)
+    pic.centre(11, "the ramp:  paper  \u2591  \u2592  \u2593  \u2588  ink", 7)
     # every ink over every paper, as a five-step ramp
     for paper in range(8):
         y = 13 + paper * 2
@@ -227,7 +217,7 @@ def picture_first_light():
     px = Pixels(height)
     sunrise(px, 40, 2 * horizon_row, 18)
     px.draw_into(pic)
-    # the sea: the sun's road in broken dashes, narrowing toward us? widening.
+    # the sea, with the sun's road in broken dashes widening toward us
     sea_rows = 46
     for k in range(sea_rows):
         yy = horizon_row + k
@@ -430,7 +420,7 @@ def picture_terminal():
     pic.put(sx1 - 3, sy0 + 1, LIGHT, 8, 0)
     pic.put(sx1 - 2, sy0 + 1, LIGHT, 7, 0)
     # the bezel below the glass: badge, power light
-    pic.text(20, 23, "vGA-14 \xfa".replace("\xfa", "\u00b7"), 8, 7)
+    pic.text(20, 23, "vGA-14 \u00b7", 8, 7)
     pic.put(61, 23, 0xFE, 10, 7)
     pic.text(55, 23, "power", 8, 7)
     # the stand

@@ -293,6 +293,8 @@ def check_article_dat(path, lines, report):
             report.error(path, line.number, "title line not followed by a byline line")
             i += 1
             continue
+        if lines[i + 1].ending == b"\r":
+            report.error(path, lines[i + 1].number, "line ends with CR alone; use CR LF")
         if len(lines[i + 1].data) > MAX_LINE_BYTES:
             report.error(path, lines[i + 1].number, f"byline line of {len(lines[i + 1].data)} bytes; at most {MAX_LINE_BYTES}")
         i += 2

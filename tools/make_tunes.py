@@ -156,9 +156,8 @@ def first_light():
     for s, (chords, melody, opts) in enumerate(sections):
         base = s * PATTERN
         for b, chord in enumerate(chords):
-            drums = opts.get("drums", True)
-            fill = b == 3 and (drums or s == 5)
-            mod_bar(t, base + b * BAR, chord, drums=drums or (fill and s == 5), fill=fill)
+            fill = b == 3  # every fourth bar ends on a snare fill, even in the break
+            mod_bar(t, base + b * BAR, chord, drums=opts.get("drums", True) or fill, fill=fill)
         if melody:
             t.score(0, base, FIRST_LIGHT_MELODY[melody], LEAD, vib=0x23)
     # Speed 6 at 125 bpm is the MOD default; say so in the first row anyway.
