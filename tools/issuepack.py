@@ -32,6 +32,8 @@ from issue_format import (  # noqa: E402
     COLOUR_CODES,
     END_MARK,
     EOF_BYTE,
+    ESC,
+    FINAL_LETTERS,
     GREEN_CODE,
     HEADER_TITLE_BYTES,
     INDEX_CAPACITY,
@@ -375,8 +377,6 @@ def find_body_end(data, start):
     """Offset of the END_MARK that ends a body, following the interpreter: an
     ESC swallows the byte after it, and inside a control sequence END_MARK is a
     parameter character."""
-    from issue_format import ESC, FINAL_LETTERS
-
     i = start
     while i < len(data):
         b = data[i]
