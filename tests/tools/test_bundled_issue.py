@@ -1,0 +1,85 @@
+"""The committed issue keeps every layout rule, reads back as the reader will
+see it, and is exactly what the tools make from its sources."""
+
+import contextlib
+import io
+import os
+import unittest
+
+import tools_paths
+from ansi_reader import interpret
+from dat_reader import load_index, read_article, read_picture
+
+import draw_pictures
+import issuepack
+
+SRC = os.path.join(tools_paths.ISSUE, "src")
+
+
+def read(name):
+    with open(os.path.join(tools_paths.ISSUE, name), "rb") as f:
+        return f.read()
+
+
+class BundledIssue(unittest.TestCase):
+    def test_sources_pack_without_a_problem(self):
+        files, report = issuepack.build_issue(SRC, strict=True)
+        self.assertEqual([str(p) for p in report.problems], [])
+
+    def test_committed_data_files_are_what_the_packer_writes(self):
+        files, _ = issuepack.build_issue(SRC, strict=True)
+        for name, data in files.items():
+            with self.subTest(name=name):
+                self.assertEqual(read(name), data, f"{name} is stale: run tools/issuepack.py pack")
+
+    def test_committed_pictures_are_what_the_drawing_program_draws(self):
+        for name, data in draw_pictures.build_pictures().items():
+            with self.subTest(name=name):
+                with open(os.path.join(SRC, "pictures", name), "rb") as f:
+                    self.assertEqual(f.read(), data, f"{name} is stale: run tools/draw_pictures.py")
+
+    def test_data_files_pass_the_checker(self):
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err):
+            code = issuepack.main(["check", "--strict", os.path.join(tools_paths.ISSUE, "ARTICLE.DAT"),
+                                   os.path.join(tools_paths.ISSUE, "PICS.DAT")])
+        self.assertEqual((code, err.getvalue()), (0, ""))
+
+    def test_articles_read_back_whole(self):
+        data = read("ARTICLE.DAT")
+        index = load_index(data)
+        self.assertGreaterEqual(len(index), 9)
+        lengths = []
+        for title, byline in index:
+            with self.subTest(title=title):
+                self.assertLessEqual(len(title), 38)  # fits the article header
+                self.assertLessEqual(len(byline), 17)  # fits the list's byline area
+                found = read_article(data, title)
+                self.assertIsNotNone(found)
+                self.assertEqual(found[0], byline)
+                lengths.append(len(found[1]))
+        self.assertTrue(any(150 < n <= 250 for n in lengths), lengths)
+        self.assertTrue(any(n < 10 for n in lengths), lengths)
+
+    def test_pictures_fill_the_screen_and_two_need_scrolling(self):
+        data = read("PICS.DAT")
+        index = load_index(data)
+        self.assertGreaterEqual(len(index), 6)
+        heights = []
+        for title, _ in index:
+            with self.subTest(title=title):
+                body = read_picture(data, title)
+                self.assertIsNotNone(body)
+                cells, height = interpret(body)
+                # Every row of the first screen is drawn by this picture, so
+                # nothing of an earlier, taller picture shows through.
+                self.assertGreaterEqual(height, 26)
+                self.assertLess(height, 400)
+                self.assertTrue(body.startswith(b"\x1b[0m\x1b[1;1H"))
+                self.assertEqual(sum(1 for (c, r) in cells if r == 1), 80)
+                heights.append(height)
+        self.assertGreaterEqual(sum(1 for h in heights if h > 101), 2, heights)
+
+
+if __name__ == "__main__":
+    unittest.main()
