@@ -75,10 +75,15 @@ void decode_csi(const KeyDecoder& d, DecodedKeys& out) {
         return;
     }
     int first = 0;
+    int parameters = 1;
     bool private_marker = false;
     for (int i = 2; i < d.pending_count - 1; i++) {
         uint8_t b = d.pending[i];
-        if (b == ';') break; // later parameters are modifiers
+        if (b == ';') {
+            parameters++;
+            continue;
+        }
+        if (parameters > 1) continue; // later parameters are modifiers
         if (b >= '0' && b <= '9') {
             if (first < 1000) first = first * 10 + (b - '0');
         } else {
@@ -86,6 +91,8 @@ void decode_csi(const KeyDecoder& d, DecodedKeys& out) {
         }
     }
     if (private_marker) return; // reports and mouse events, not keys
+    // A cursor position report that came late: ESC [ row ; column R.
+    if (final_byte == 'R' && parameters > 1) return;
     uint8_t scan = final_byte == '~' ? scan_for_tilde(first) : scan_for_letter(final_byte);
     if (scan != 0) emit(out, scan, true);
 }

@@ -269,7 +269,8 @@ int query_cursor_row() {
     write_all(terminal.out_fd, "\x1b[6n", 4);
     char reply[32];
     size_t length = 0;
-    int64_t deadline = monotonic_ns() + 300'000'000;
+    // Terminals answer at once; a loaded machine may take a while.
+    int64_t deadline = monotonic_ns() + 1'000'000'000;
     while (length < sizeof reply - 1) {
         int64_t left = deadline - monotonic_ns();
         if (left <= 0) break;
