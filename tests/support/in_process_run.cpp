@@ -1,10 +1,15 @@
 #include "tests/support/in_process_run.h"
 
 #include "platform/headless.h"
+#include "platform/pc.h"
+#include "screen/console.h"
+#include "tests/support/test_support.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 
@@ -39,4 +44,46 @@ std::vector<std::string> captured_trace(std::string_view prefix) {
     }
     std::fseek(headless.trace, 0, SEEK_END);
     return events;
+}
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<EmulatedPc> && std::is_trivially_copyable_v<Console>);
+
+struct Snapshot {
+    std::string path;
+    std::vector<MemoryBlock> extras;
+};
+Snapshot snapshot;
+
+void write_snapshot() {
+    FILE* file = std::fopen(snapshot.path.c_str(), "wb");
+    if (file == nullptr) return;
+    std::fwrite(&pc, sizeof pc, 1, file);
+    std::fwrite(&console, sizeof console, 1, file);
+    for (const MemoryBlock& block : snapshot.extras)
+        std::fwrite(block.address, block.bytes, 1, file);
+    std::fclose(file);
+}
+
+} // namespace
+
+void run_until_keys_run_out(void (*run)(), const std::vector<MemoryBlock>& extras) {
+    snapshot.path = make_temp_dir("snapshot") + "/machine";
+    snapshot.extras = extras;
+    EXPECT_EXIT(
+        {
+            std::atexit(write_snapshot);
+            run();
+        },
+        testing::ExitedWithCode(0), "");
+    FILE* file = std::fopen(snapshot.path.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << "the run left no snapshot";
+    bool complete = std::fread(&pc, sizeof pc, 1, file) == 1 &&
+                    std::fread(&console, sizeof console, 1, file) == 1;
+    for (const MemoryBlock& block : extras)
+        complete = complete && std::fread(block.address, block.bytes, 1, file) == 1;
+    std::fclose(file);
+    fs::remove(snapshot.path);
+    EXPECT_TRUE(complete);
 }
