@@ -1,8 +1,9 @@
 // The gallery's speed: draw_body beside libvterm on the same picture bytes, and
 // the frames of one animated PgDn.
 //
-// Pictures: the bodies of the bundled issue's PICS.DAT when it exists, else the
-// ANSI files of the shared corpus (LUCIDAWN_CORPUS_DIR or ../shared/corpus).
+// Pictures: the bodies of the bundled issue's PICS.DAT (or of LUCIDAWN_PICS_DAT)
+// when it exists, else the ANSI files of the shared corpus (LUCIDAWN_CORPUS_DIR
+// or ../shared/corpus).
 #include "articles/data_file.h"
 #include "gallery/ansi_canvas.h"
 #include "gallery/picture_viewer.h"
@@ -73,7 +74,10 @@ fs::path corpus_dir() {
 const PictureSet& pictures() {
     static const PictureSet set = [] {
         PictureSet s;
-        fs::path pics = fs::path(LUCIDAWN_SOURCE_DIR) / "issue" / "PICS.DAT";
+        const char* override_path = std::getenv("LUCIDAWN_PICS_DAT");
+        fs::path pics = override_path != nullptr
+                            ? fs::path(override_path)
+                            : fs::path(LUCIDAWN_SOURCE_DIR) / "issue" / "PICS.DAT";
         if (fs::exists(pics)) {
             s.source = pics.string();
             s.bodies = bodies_of_pics_dat(file_bytes(pics));

@@ -1,7 +1,11 @@
 // Real-world and random pictures: drawing always ends, and nothing is written
 // outside the canvas.
+#include "articles/title_index.h"
 #include "gallery/ansi_canvas.h"
+#include "gallery/picture_viewer.h"
+#include "platform/headless.h"
 #include "tests/gallery/gallery_harness.h"
+#include "tests/support/in_process_run.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
@@ -107,6 +111,37 @@ TEST(GalleryRobustness, RandomBodiesDrawInsideTheCanvas) {
     }
     // Long runs of line feeds walk the cursor far past the canvas.
     draw(std::string(70000, '\n') + "x\xA1");
+    EXPECT_TRUE(guarded.margins_intact());
+    expect_sound_state();
+}
+
+// Every picture of the bundled issue (or of LUCIDAWN_PICS_DAT), opened through
+// the viewer and scrolled to its end and back.
+TEST(GalleryRobustness, EveryPictureOfTheIssueOpensAndScrolls) {
+    const char* override_path = std::getenv("LUCIDAWN_PICS_DAT");
+    fs::path pics = override_path != nullptr ? fs::path(override_path)
+                                             : fs::path(LUCIDAWN_SOURCE_DIR) / "issue" / "PICS.DAT";
+    if (!fs::exists(pics)) GTEST_SKIP() << "no issue/PICS.DAT";
+    std::string dir = make_temp_dir("issue");
+    fs::copy_file(pics, fs::path(dir) / "PICS.DAT");
+    ScopedDirectory in_dir(dir);
+    reset_gallery();
+    load_picture_index("PICS.DAT");
+    int count = count_titles(picture_index);
+    ASSERT_GT(count, 0);
+    std::string keys;
+    for (int e = 1; e <= count; e++)
+        keys += "end pgup pgdn home down esc ";
+    reset_gallery(keys);
+    GuardedCanvas guarded;
+    for (int e = 1; e <= count; e++) {
+        SCOPED_TRACE(picture_index.slots[e].title);
+        show_picture(picture_index.slots[e].title);
+        EXPECT_GE(picture_viewer.picture_height, 1);
+        EXPECT_GE(picture_viewer.top_row, 1);
+        EXPECT_LE(picture_viewer.top_row, last_top_row());
+    }
+    EXPECT_EQ(headless.next_key, headless.keys.size()); // every picture was found
     EXPECT_TRUE(guarded.margins_intact());
     expect_sound_state();
 }
