@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 PictureViewer picture_viewer;
 
@@ -26,13 +27,13 @@ void clamp_top_row() {
     v.top_row = std::min(v.top_row, last_top_row());
 }
 
-// Opens the file at the first byte of the picture's body; null when no title
-// line matches.
-FILE* open_picture_body(std::string_view title) {
+// Opens the file at the first byte of the picture's body, read through
+// read_block; null when no title line matches.
+FILE* open_picture_body(std::string_view title, std::vector<char>& read_block) {
     int error = 0;
     FILE* file = dos_open_read("PICS.DAT", &error);
     if (file == nullptr) fatal_runtime_error(error);
-    std::setvbuf(file, nullptr, _IOFBF, PICTURE_READ_BLOCK_BYTES);
+    std::setvbuf(file, read_block.data(), _IOFBF, read_block.size());
     if (!find_record(file, title, PICTURE_LINE_MAX)) {
         pc_trace("picture not found");
         dos_close(file);
@@ -99,7 +100,8 @@ void browse_picture() {
 }
 
 void show_picture(std::string_view title) {
-    FILE* file = open_picture_body(title);
+    std::vector<char> read_block(PICTURE_READ_BLOCK_BYTES); // outlives the open file
+    FILE* file = open_picture_body(title, read_block);
     if (file == nullptr) return;
     interpreter.bold = false;
     console.text_attr = LIGHT_GREY_ON_BLACK;
