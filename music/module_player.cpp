@@ -19,8 +19,7 @@ bool player_load(const uint8_t* data, size_t byte_count) {
     player_unload();
     xmp_context context = xmp_create_context();
     if (context == nullptr) return false;
-    if (xmp_load_module_from_memory(context, const_cast<uint8_t*>(data),
-                                    static_cast<long>(byte_count)) != 0) {
+    if (xmp_load_module_from_memory(context, data, static_cast<long>(byte_count)) != 0) {
         xmp_free_context(context);
         return false;
     }

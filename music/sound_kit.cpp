@@ -11,6 +11,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 SoundKit sound_kit;
 

@@ -6,7 +6,6 @@
 #include "music/midas_options.h"
 
 #include <cstdint>
-#include <vector>
 
 struct TuneHandle {
     int id = 0; // 0: no tune
