@@ -19,6 +19,7 @@ struct Headless {
     size_t next_key = 0;
     uint64_t now_ms = 0;
     std::string dump_path;
+    std::string png_path; // the final screen as a picture
     FILE* trace = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
+#include "platform/screen_png.h"
 #include "screen/console.h"
 
 #include <cstdio>
@@ -114,8 +115,16 @@ void trace_line(std::string_view event) {
                  static_cast<int>(event.size()), event.data());
 }
 
+void write_png_file() {
+    if (headless.png_path.empty()) return;
+    std::string error;
+    if (!write_screen_png(headless.png_path, &error))
+        std::fprintf(stderr, "lucidawn-headless: %s\n", error.c_str());
+}
+
 [[noreturn]] void end_run(std::string_view end, int code) {
     write_dump_file(end);
+    write_png_file();
     if (headless.trace != nullptr) {
         std::fclose(headless.trace);
         headless.trace = nullptr;

@@ -11,8 +11,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: lucidawn-headless [--keys KEYS] [--dump FILE] [--trace FILE] "
-                         "[--] [ARG...]\n");
+    std::fprintf(stderr, "usage: lucidawn-headless [--keys KEYS] [--dump FILE] [--png FILE] "
+                         "[--trace FILE] [--] [ARG...]\n");
     return 64;
 }
 
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--dump") {
             headless.dump_path = value;
+        } else if (arg == "--png") {
+            headless.png_path = value;
         } else if (arg == "--trace") {
             headless.trace = std::fopen(value, "w");
             if (headless.trace == nullptr) {

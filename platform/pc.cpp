@@ -101,6 +101,7 @@ uint64_t pc_now_ms() {
 void pc_copy_to_screen(const uint8_t* cells, size_t byte_count) {
     std::memcpy(pc.screen, cells, std::min<size_t>(byte_count, SCREEN_BYTES));
     if (byte_count >= SCREEN_BYTES) {
+        pc.screen_replaced = true;
         frontend_present();
     }
 }
@@ -155,6 +156,7 @@ void pc_set_text_mode() {
     clear_screen_memory();
     std::memcpy(pc.dac, DEFAULT_DAC.data(), DAC_BYTES);
     pc.dac_changed = true;
+    pc.screen_replaced = true;
     pc.cursor_start = CURSOR_START_DEFAULT;
     pc_set_cursor_position(1, 1);
     pc.pending_scroll_lines = -1;

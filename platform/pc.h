@@ -38,7 +38,9 @@ struct EmulatedPc {
     KeyBuffer keys;
     uint64_t beeps = 0;
     // Set by every DAC write; the frontend repaints everything and clears it.
-    bool dac_changed = true;
+    bool dac_changed = false;
+    // Set by a full-screen copy: whatever the host showed before is replaced.
+    bool screen_replaced = false;
     // Full-width scrolls of screen rows since the last present, so that a
     // terminal can scroll its own lines (and keep what the shell left there).
     int pending_scroll_top = 0; // 0: none

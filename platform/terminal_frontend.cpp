@@ -1,23 +1,421 @@
+// The terminal frontend: shows the emulated PC in the user's terminal and feeds
+// it the keys typed there. The terminal is always given back usable: every way
+// out restores its modes, shows its cursor and resets its colours.
 #include "platform/frontend.h"
+#include "platform/key_decoder.h"
 #include "platform/pc.h"
+#include "platform/terminal.h"
+#include "platform/terminal_screen.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-void frontend_present() {}
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+Terminal terminal;
+
+namespace {
+
+constexpr int64_t LONE_ESC_WAIT_NS = 30'000'000;
+// VGA blinks every 16 frames at 70 Hz.
+constexpr int64_t BLINK_PHASE_NS = 16 * 1'000'000'000LL / 70;
+// A pause that follows the previous one this closely continues its time line,
+// so that a run of pauses does not drift by the time spent drawing.
+constexpr int64_t PAUSE_CHAIN_SLACK_NS = 50'000'000;
+
+// Bytes that give the terminal back; kept ready so a signal handler can write
+// them without building anything.
+char restore_sequence[64] = "\x1b[0m\x1b[?25h";
+size_t restore_length = 10;
+
+int64_t monotonic_ns() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void write_all(int fd, const char* data, size_t size) {
+    int stalled = 0;
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN && stalled++ < 100) { // gives up after 10 s without progress
+                pollfd p{fd, POLLOUT, 0};
+                poll(&p, 1, 100);
+                continue;
+            }
+            return; // the terminal is gone
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+        stalled = 0;
+    }
+}
+
+// Async-signal-safe: only write() and tcsetattr().
+void restore_terminal_now() {
+    if (!terminal.modes_changed) return;
+    // After a hang-up the write fails harmlessly; a SIGHUP sent by hand still
+    // finds the terminal there.
+    write_all(terminal.out_fd, restore_sequence, restore_length);
+    tcsetattr(terminal.in_fd, TCSAFLUSH, &terminal.saved_modes);
+    fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags);
+    terminal.modes_changed = false;
+}
+
+// The cursor ends where the emulated one stands, so the shell's prompt comes
+// back there.
+void prepare_restore_sequence() {
+    int row = terminal.screen.origin_row + pc.cursor_row - 1;
+    int n = std::snprintf(restore_sequence, sizeof restore_sequence, "\x1b[0m\x1b[%d;%dH\x1b[?25h",
+                          row, pc.cursor_column);
+    restore_length = n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+void on_fatal_signal(int sig) {
+    restore_terminal_now();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void on_exit_signal(int sig) {
+    restore_terminal_now();
+    _exit(128 + sig);
+}
+
+void on_wake_signal(int sig) {
+    if (sig == SIGWINCH) terminal.resized = 1;
+    if (sig == SIGCONT) terminal.continued = 1;
+    int saved = errno;
+    char byte = 0;
+    [[maybe_unused]] ssize_t n = write(terminal.wake_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+void on_stop_signal(int) {
+    restore_terminal_now();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+}
+
+void install_signal_handlers() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = on_exit_signal;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaction(sig, &action, nullptr);
+    action.sa_handler = on_fatal_signal;
+    action.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        sigaction(sig, &action, nullptr);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = on_wake_signal;
+    sigaction(SIGWINCH, &action, nullptr);
+    sigaction(SIGCONT, &action, nullptr);
+    action.sa_handler = on_stop_signal;
+    sigaction(SIGTSTP, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+void enter_raw_mode() {
+    termios raw = terminal.saved_modes;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_cflag |= CS8;
+    // ISIG stays on: Ctrl-C and Ctrl-\ end the program through their signals.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(terminal.in_fd, TCSAFLUSH, &raw) == 0) terminal.modes_changed = true;
+}
+
+bool query_size(int* columns, int* rows) {
+    winsize ws{};
+    if (ioctl(terminal.out_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return false;
+    *columns = ws.ws_col;
+    *rows = ws.ws_row;
+    return true;
+}
+
+void take_key(const DecodedKeys& keys) {
+    for (int i = 0; i < keys.count; i++) {
+        if (keys.keys[i].extended)
+            pc_push_extended_key(keys.keys[i].code);
+        else
+            pc_push_key_byte(keys.keys[i].code);
+    }
+}
+
+// Reads what the terminal has sent and decodes it into the key buffer.
+void read_input() {
+    uint8_t buffer[256];
+    for (;;) {
+        ssize_t n = read(terminal.in_fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 && terminal.is_tty) {
+            terminal.hung_up = true; // the terminal was closed
+            frontend_exit(129);
+        }
+        if (n <= 0) return;
+        for (ssize_t i = 0; i < n; i++) {
+            DecodedKeys keys;
+            key_decoder_feed(terminal.decoder, buffer[i], keys);
+            take_key(keys);
+        }
+        terminal.last_input_ns = monotonic_ns();
+        if (n < static_cast<ssize_t>(sizeof buffer)) return;
+    }
+}
+
+void drain_wake_pipe() {
+    char buffer[64];
+    while (read(terminal.wake_pipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+void show_too_small_message(int columns, int rows) {
+    char message[160];
+    int n = std::snprintf(message, sizeof message,
+                          "\x1b[0m\x1b[2J\x1b[Hlucidawn needs 80x25.\r\nThis terminal is %dx%d."
+                          "\r\nMake it larger to go on.",
+                          columns, rows);
+    write_all(terminal.out_fd, message, static_cast<size_t>(n));
+    terminal.screen.pen_fg = terminal.screen.pen_bg = -1;
+}
+
+void handle_resize() {
+    terminal.resized = 0;
+    int columns = 0, rows = 0;
+    if (!query_size(&columns, &rows)) return;
+    bool fits = columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
+    if (!fits) {
+        show_too_small_message(columns, rows);
+    } else {
+        if (!terminal.fits || terminal.screen.origin_row + SCREEN_ROWS - 1 > rows) {
+            terminal.screen.origin_row = 1;
+            write_all(terminal.out_fd, "\x1b[0m\x1b[2J", 8);
+        }
+        terminal.screen.repaint_all = true;
+    }
+    terminal.fits = fits;
+}
+
+// Waits for input, a signal or the deadline (0: no deadline), keeping the
+// blink and the lone-Esc timeouts meanwhile.
+void wait_for_events(int64_t deadline_ns) {
+    int64_t now = monotonic_ns();
+    int64_t until = deadline_ns;
+    auto earliest = [&](int64_t t) {
+        if (until == 0 || t < until) until = t;
+    };
+    if (key_decoder_pending(terminal.decoder)) earliest(terminal.last_input_ns + LONE_ESC_WAIT_NS);
+    if (terminal.fits && screen_has_blink(pc)) earliest(terminal.next_blink_ns);
+    timespec timeout{};
+    timespec* timeout_ptr = nullptr;
+    if (until != 0) {
+        int64_t wait_ns = until > now ? until - now : 0;
+        timeout.tv_sec = static_cast<time_t>(wait_ns / 1'000'000'000);
+        timeout.tv_nsec = static_cast<long>(wait_ns % 1'000'000'000);
+        timeout_ptr = &timeout;
+    }
+    pollfd fds[2] = {{terminal.in_fd, POLLIN, 0}, {terminal.wake_pipe[0], POLLIN, 0}};
+    int ready = ppoll(fds, 2, timeout_ptr, nullptr);
+    now = monotonic_ns();
+    if (ready > 0 && (fds[1].revents & POLLIN)) drain_wake_pipe();
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) read_input();
+    if (key_decoder_pending(terminal.decoder) && now - terminal.last_input_ns >= LONE_ESC_WAIT_NS) {
+        DecodedKeys keys;
+        key_decoder_flush(terminal.decoder, keys);
+        take_key(keys);
+    }
+    if (terminal.resized) handle_resize();
+    if (terminal.continued) {
+        terminal.continued = 0;
+        enter_raw_mode();
+        terminal.screen.repaint_all = true;
+        terminal.screen.terminal_cursor_shown = true;
+    }
+    if (now >= terminal.next_blink_ns) {
+        terminal.screen.blink_on = !terminal.screen.blink_on;
+        terminal.next_blink_ns = now + BLINK_PHASE_NS;
+    }
+    frontend_present();
+}
+
+ColorMode detect_color_mode() {
+    const char* forced = std::getenv("LUCIDAWN_COLOR");
+    if (forced != nullptr && std::strcmp(forced, "256") == 0) return ColorMode::XTERM_256;
+    if (forced != nullptr && std::strcmp(forced, "truecolor") == 0) return ColorMode::TRUECOLOR;
+    const char* colorterm = std::getenv("COLORTERM");
+    if (colorterm != nullptr &&
+        (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+        return ColorMode::TRUECOLOR;
+    }
+    return ColorMode::XTERM_256;
+}
+
+// Asks the terminal where its cursor stands (the row under the shell's
+// prompt); 0 when it does not answer.
+int query_cursor_row() {
+    write_all(terminal.out_fd, "\x1b[6n", 4);
+    char reply[32];
+    size_t length = 0;
+    int64_t deadline = monotonic_ns() + 300'000'000;
+    while (length < sizeof reply - 1) {
+        int64_t left = deadline - monotonic_ns();
+        if (left <= 0) break;
+        pollfd p{terminal.in_fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left / 1'000'000) + 1) <= 0) break;
+        ssize_t n = read(terminal.in_fd, reply + length, 1);
+        if (n <= 0) break;
+        length++;
+        if (reply[length - 1] == 'R') break;
+    }
+    reply[length] = '\0';
+    int row = 0, column = 0;
+    const char* start = std::strstr(reply, "\x1b[");
+    if (start == nullptr || std::sscanf(start, "\x1b[%d;%dR", &row, &column) != 2) return 0;
+    return row;
+}
+
+// Library messages on standard error must not land on the screen.
+void silence_stderr() {
+    if (!isatty(STDERR_FILENO)) return;
+    terminal.saved_stderr = dup(STDERR_FILENO);
+    int null_fd = open("/dev/null", O_WRONLY);
+    if (null_fd >= 0) {
+        dup2(null_fd, STDERR_FILENO);
+        close(null_fd);
+    }
+}
+
+void restore_stderr() {
+    if (terminal.saved_stderr < 0) return;
+    dup2(terminal.saved_stderr, STDERR_FILENO);
+    close(terminal.saved_stderr);
+    terminal.saved_stderr = -1;
+}
+
+void restore_at_exit() {
+    restore_terminal_now();
+    restore_stderr();
+}
+
+} // namespace
+
+void terminal_start() {
+    terminal.in_fd = STDIN_FILENO;
+    terminal.out_fd = STDOUT_FILENO;
+    terminal.is_tty = isatty(terminal.in_fd) && isatty(terminal.out_fd);
+    if (pipe2(terminal.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        std::perror("lucidawn: pipe");
+        std::exit(1);
+    }
+    install_signal_handlers();
+    std::atexit(restore_at_exit);
+    int origin_row = 1;
+    int start_row = 1;
+    if (terminal.is_tty && tcgetattr(terminal.in_fd, &terminal.saved_modes) == 0) {
+        // Non-blocking reads; the flag is shared with the terminal's output
+        // and the shell, so it is given back with the modes.
+        terminal.saved_in_flags = fcntl(terminal.in_fd, F_GETFL);
+        fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags | O_NONBLOCK);
+        enter_raw_mode();
+        int row = query_cursor_row();
+        int columns = 0, rows = 0;
+        if (query_size(&columns, &rows) && row > 0) {
+            terminal.fits = columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
+            if (row > SCREEN_ROWS) {
+                // Room for the whole screen above the cursor: scroll the shell's
+                // lines up so that they stay just above the program's.
+                std::string scroll = "\x1b[" + std::to_string(row - SCREEN_ROWS) + "S";
+                write_all(terminal.out_fd, scroll.data(), scroll.size());
+                row = SCREEN_ROWS;
+            }
+            start_row = row;
+        } else {
+            terminal.fits =
+                query_size(&columns, &rows) && columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
+        }
+        if (!terminal.fits && query_size(&columns, &rows)) show_too_small_message(columns, rows);
+    } else {
+        terminal.fits = true;
+    }
+    terminal_screen_reset(terminal.screen, detect_color_mode(), origin_row);
+    if (!terminal.fits) terminal.screen.repaint_all = true;
+    pc_set_cursor_position(1, start_row);
+    terminal.epoch_ns = monotonic_ns();
+    terminal.next_blink_ns = terminal.epoch_ns + BLINK_PHASE_NS;
+    silence_stderr();
+}
+
+void frontend_present() {
+    if (!terminal.fits) return;
+    terminal.frame.clear();
+    render_frame(terminal.screen, pc, terminal.frame);
+    if (!terminal.frame.empty()) {
+        write_all(terminal.out_fd, terminal.frame.data(), terminal.frame.size());
+        terminal.frames_written++;
+        terminal.bytes_written += terminal.frame.size();
+    }
+    prepare_restore_sequence();
+}
+
 void frontend_wait_for_key() {
-    std::exit(0);
+    while (pc.keys.count == 0)
+        wait_for_events(0);
 }
-void frontend_poll_keys() {}
-void frontend_pause_ms(uint32_t) {}
+
+void frontend_poll_keys() {
+    pollfd p{terminal.in_fd, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0) read_input();
+}
+
+void frontend_pause_ms(uint32_t ms) {
+    int64_t now = monotonic_ns();
+    int64_t base = now;
+    if (terminal.pause_deadline_ns != 0 &&
+        now - terminal.pause_deadline_ns < PAUSE_CHAIN_SLACK_NS) {
+        base = terminal.pause_deadline_ns;
+    }
+    int64_t deadline = base + static_cast<int64_t>(ms) * 1'000'000;
+    terminal.pause_deadline_ns = deadline;
+    while (monotonic_ns() < deadline)
+        wait_for_events(deadline);
+}
+
 uint64_t frontend_now_ms() {
-    return 0;
+    return static_cast<uint64_t>((monotonic_ns() - terminal.epoch_ns) / 1'000'000);
 }
-void frontend_beep() {}
+
+void frontend_beep() {
+    write_all(terminal.out_fd, "\a", 1);
+}
+
 void frontend_trace(std::string_view) {}
+
 void frontend_write_stdout(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    terminal.pending_stdout.append(text);
 }
+
 void frontend_exit(int code) {
+    frontend_present();
+    restore_terminal_now();
+    restore_stderr();
+    // What the program wrote to standard output appears at its cursor, as DOS
+    // would have shown it.
+    if (!terminal.hung_up) {
+        write_all(terminal.out_fd, terminal.pending_stdout.data(), terminal.pending_stdout.size());
+    }
     std::fflush(stdout);
-    std::exit(code);
+    _exit(code);
 }

@@ -1,10 +1,12 @@
 #include "shell/startup.h"
 
+#include "gallery/ansi_canvas.h"
 #include "platform/dos.h"
 #include "platform/frontend.h"
 #include "platform/pc.h"
 #include "screen/console.h"
 #include "screen/palette_fader.h"
+#include "shell/main_loop.h"
 
 #include <cstring>
 
@@ -23,6 +25,7 @@ constexpr const char* BANNER_LINES[] = {
 void init_subsystems() {
     console_init();
     capture_palette();
+    init_gallery();
 }
 
 void run_startup_banner(int argc, char** argv) {
@@ -52,6 +55,6 @@ void run_startup_banner(int argc, char** argv) {
 int lucidawn_main(int argc, char** argv) {
     init_subsystems();
     run_startup_banner(argc, argv);
-    fade_out(20);
-    pc_exit(0);
+    run_title_sequence();
+    run_main_loop();
 }

@@ -2,6 +2,7 @@
 #include "music/module_player.h"
 #include "music/sound_kit.h"
 #include "platform/audio_out.h"
+#include "platform/dos.h"
 #include "tests/music/music_test_support.h"
 #include "tests/music/synthetic_modules.h"
 #include "tests/support/test_support.h"
@@ -140,6 +141,18 @@ TEST_F(AudioPlaybackTest, ShutdownIsSafeTwiceAndWithNothingOpen) {
     // and the kit can start again afterwards
     ASSERT_TRUE(audio_open(AudioDriver::DUMMY, 44100, 16, 2));
     audio_shutdown();
+}
+
+TEST_F(AudioPlaybackTest, AFatalErrorWhileATunePlaysEndsCleanly) {
+    // The child must own a real audio thread, not a forked copy of this one's.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    start_with_host_audio();
+    sound_set_defaults();
+    sound_init();
+    ASSERT_EQ(sound_kit.output, SoundOutput::HOST);
+    sound_play_tune(tune_path().c_str(), 0);
+    // The exit path closes the device while the audio thread is mixing.
+    EXPECT_EXIT(fatal_runtime_error(DOS_FILE_NOT_FOUND), testing::ExitedWithCode(2), "");
 }
 
 TEST_F(AudioPlaybackTest, HeadlessRunsNeverOpenTheHostsAudio) {

@@ -24,6 +24,16 @@ const char* const MENU_LINES[4] = {
     "  Q.  Quit - i'm already disgusted by this mag!  ",
 };
 
+// The screen column (from 1) where text starts in a dump row of UTF-8 cells; 0 if absent.
+int column_of(const std::string& row, const char* text) {
+    size_t at = row.find(text);
+    if (at == std::string::npos) return 0;
+    int column = 1;
+    for (size_t i = 0; i < at; i++)
+        column += (static_cast<uint8_t>(row[i]) & 0xC0) != 0x80;
+    return column;
+}
+
 // The attribute hex digits of columns 5-53 of a dump row, all alike.
 std::string line_attrs(const std::string& attr_row) {
     return attr_row.substr(8, 49 * 2);
@@ -44,7 +54,7 @@ TEST_F(MusicMenuTest, ShowsTheFourLinesUnhighlighted) {
     EXPECT_EQ(dump_field("end"), "waiting for key");
     for (int k = 1; k <= 4; k++) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(dump_row(19 + k).substr(4, 49), MENU_LINES[k - 1]);
+        EXPECT_EQ(column_of(dump_row(19 + k), MENU_LINES[k - 1]), 5);
         EXPECT_EQ(line_attrs(dump_attrs(19 + k)), repeated("07", 49));
     }
     EXPECT_EQ(dump_field("palette"), "captured");

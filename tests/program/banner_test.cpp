@@ -27,7 +27,8 @@ TEST(Banner, MissingArticleFileEndsWithTheReport) {
 }
 
 TEST(Banner, OnlyAnExactFirstArgumentSwitchesEffectsOff) {
-    // The fade-out after the banner shows whether "-v" took effect.
+    // The fade-out after the banner shows whether "-v" took effect: its steps
+    // pause 20 ms each.
     const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
         {{}, false},          {{"-V"}, false}, {{"/v"}, false},
         {{"x", "-v"}, false}, {{"-v"}, true},  {{"-v", "x"}, true},
@@ -37,7 +38,7 @@ TEST(Banner, OnlyAnExactFirstArgumentSwitchesEffectsOff) {
         write_file(dir + "/ARTICLE.DAT", "");
         HeadlessRun run = run_headless(dir, "", args);
         SCOPED_TRACE(testing::PrintToString(args));
-        EXPECT_EQ(run.trace.find("dac_write") == std::string::npos, off) << run.trace;
+        EXPECT_EQ(run.trace.find("delay 20\n") == std::string::npos, off) << run.trace;
     }
 }
 

@@ -1,0 +1,65 @@
+// What the terminal frontend writes per frame: bytes and time to build them.
+#include "platform/pc.h"
+#include "platform/terminal_screen.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+// A busy screen: every cell a different glyph and colour, as ANSI art is.
+void fill_screen() {
+    pc_reset();
+    for (int i = 0; i < SCREEN_BYTES; i += 2) {
+        pc.screen[i] = static_cast<uint8_t>(0xB0 + (i / 2) % 48);
+        pc.screen[i + 1] = static_cast<uint8_t>((i / 2 * 7) % 128);
+    }
+}
+
+void run_frames(benchmark::State& state, ColorMode mode, bool palette_change) {
+    fill_screen();
+    TerminalScreen ts;
+    terminal_screen_reset(ts, mode, 1);
+    std::string out;
+    render_frame(ts, pc, out);
+    size_t bytes = 0;
+    int frames = 0;
+    int row = 1;
+    for (auto _ : state) {
+        if (palette_change) {
+            pc_dac_write(pc.dac);
+        } else {
+            for (int column = 1; column <= SCREEN_COLUMNS; column++)
+                pc_cell(column, row)[0] ^= 1;
+            row = row % SCREEN_ROWS + 1;
+        }
+        out.clear();
+        render_frame(ts, pc, out);
+        bytes += out.size();
+        frames++;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames;
+}
+
+void BM_FullRepaintAfterPaletteChange_Truecolor(benchmark::State& state) {
+    run_frames(state, ColorMode::TRUECOLOR, true);
+}
+void BM_FullRepaintAfterPaletteChange_256(benchmark::State& state) {
+    run_frames(state, ColorMode::XTERM_256, true);
+}
+void BM_OneRowChanged_Truecolor(benchmark::State& state) {
+    run_frames(state, ColorMode::TRUECOLOR, false);
+}
+void BM_OneRowChanged_256(benchmark::State& state) {
+    run_frames(state, ColorMode::XTERM_256, false);
+}
+
+BENCHMARK(BM_FullRepaintAfterPaletteChange_Truecolor);
+BENCHMARK(BM_FullRepaintAfterPaletteChange_256);
+BENCHMARK(BM_OneRowChanged_Truecolor);
+BENCHMARK(BM_OneRowChanged_256);
+
+} // namespace
+
+BENCHMARK_MAIN();

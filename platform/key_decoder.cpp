@@ -1,0 +1,197 @@
+#include "platform/key_decoder.h"
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr uint8_t ESC = 0x1B;
+
+// Scan codes of the PC keyboard.
+constexpr uint8_t SCAN_F1 = 0x3B, SCAN_HOME = 0x47, SCAN_UP = 0x48, SCAN_PGUP = 0x49,
+                  SCAN_LEFT = 0x4B, SCAN_RIGHT = 0x4D, SCAN_END = 0x4F, SCAN_DOWN = 0x50,
+                  SCAN_PGDN = 0x51, SCAN_INSERT = 0x52, SCAN_DELETE = 0x53, SCAN_F11 = 0x85,
+                  SCAN_F12 = 0x86;
+
+void emit(DecodedKeys& out, uint8_t code, bool extended) {
+    if (out.count < MAX_DECODED_KEYS) out.keys[out.count++] = DecodedKey{code, extended};
+}
+
+void emit_plain(DecodedKeys& out, uint8_t byte) {
+    emit(out, byte == 0x7F ? 8 : byte, false); // terminals send DEL for Backspace
+}
+
+// F1-F4 and the cursor keys share final letters between CSI and SS3 forms.
+uint8_t scan_for_letter(uint8_t letter) {
+    switch (letter) {
+        case 'A': return SCAN_UP;
+        case 'B': return SCAN_DOWN;
+        case 'C': return SCAN_RIGHT;
+        case 'D': return SCAN_LEFT;
+        case 'H': return SCAN_HOME;
+        case 'F': return SCAN_END;
+        case 'P': return SCAN_F1;
+        case 'Q': return SCAN_F1 + 1;
+        case 'R': return SCAN_F1 + 2;
+        case 'S': return SCAN_F1 + 3;
+        default: return 0;
+    }
+}
+
+// "ESC [ n ~" keys (xterm, rxvt, the Linux console, tmux, screen).
+uint8_t scan_for_tilde(int n) {
+    switch (n) {
+        case 1:
+        case 7: return SCAN_HOME;
+        case 2: return SCAN_INSERT;
+        case 3: return SCAN_DELETE;
+        case 4:
+        case 8: return SCAN_END;
+        case 5: return SCAN_PGUP;
+        case 6: return SCAN_PGDN;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return static_cast<uint8_t>(SCAN_F1 + n - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return static_cast<uint8_t>(SCAN_F1 + 5 + n - 17);
+        case 23: return SCAN_F11;
+        case 24: return SCAN_F12;
+        default: return 0;
+    }
+}
+
+// A complete CSI sequence: pending holds ESC '[' params... final.
+void decode_csi(const KeyDecoder& d, DecodedKeys& out) {
+    uint8_t final_byte = d.pending[d.pending_count - 1];
+    // The Linux console's F1-F5: ESC [ [ A .. E.
+    if (d.pending_count == 4 && d.pending[2] == '[') {
+        if (final_byte >= 'A' && final_byte <= 'E') {
+            emit(out, static_cast<uint8_t>(SCAN_F1 + final_byte - 'A'), true);
+        }
+        return;
+    }
+    int first = 0;
+    bool private_marker = false;
+    for (int i = 2; i < d.pending_count - 1; i++) {
+        uint8_t b = d.pending[i];
+        if (b == ';') break; // later parameters are modifiers
+        if (b >= '0' && b <= '9') {
+            if (first < 1000) first = first * 10 + (b - '0');
+        } else {
+            private_marker = true; // '<', '=', '>', '?', or an intermediate
+        }
+    }
+    if (private_marker) return; // reports and mouse events, not keys
+    uint8_t scan = final_byte == '~' ? scan_for_tilde(first) : scan_for_letter(final_byte);
+    if (scan != 0) emit(out, scan, true);
+}
+
+void decode_ss3(uint8_t final_byte, DecodedKeys& out) {
+    if (final_byte == 'M') { // keypad Enter in application mode
+        emit(out, 13, false);
+        return;
+    }
+    uint8_t scan = scan_for_letter(final_byte);
+    if (scan != 0) emit(out, scan, true);
+}
+
+int utf8_length(uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+void decode_utf8(const KeyDecoder& d, DecodedKeys& out) {
+    char32_t c = d.pending[0] & (0x7F >> d.pending_count);
+    for (int i = 1; i < d.pending_count; i++)
+        c = (c << 6) | (d.pending[i] & 0x3F);
+    int byte = cp437_from_unicode(c);
+    if (byte > 0) emit(out, static_cast<uint8_t>(byte), false);
+}
+
+bool sequence_complete(const KeyDecoder& d) {
+    const uint8_t* p = d.pending;
+    int n = d.pending_count;
+    if (p[0] != ESC) return n == utf8_length(p[0]);
+    if (n < 2) return false;
+    if (p[1] == 'O') return n == 3;
+    if (p[1] != '[') return true;
+    if (n == 2) return false;
+    if (p[2] == '[') return n == 4;
+    uint8_t last = p[n - 1];
+    return n > 2 && last >= 0x40 && last <= 0x7E;
+}
+
+void decode_pending(KeyDecoder& d, DecodedKeys& out) {
+    const uint8_t* p = d.pending;
+    if (p[0] != ESC) {
+        decode_utf8(d, out);
+    } else if (p[1] == '[') {
+        decode_csi(d, out);
+    } else if (p[1] == 'O') {
+        decode_ss3(p[2], out);
+    } else {
+        // Alt and a key: the Esc key, then the key.
+        emit(out, ESC, false);
+        emit_plain(out, p[1]);
+    }
+    d.pending_count = 0;
+}
+
+} // namespace
+
+void key_decoder_feed(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
+    if (d.discarding) {
+        if (byte >= 0x40 && byte <= 0x7E) {
+            d.discarding = false;
+            return;
+        }
+        if (byte >= 0x20 && byte < 0x40) return;
+        d.discarding = false;
+    }
+    if (d.pending_count > 0) {
+        bool in_escape = d.pending[0] == ESC;
+        // A fresh ESC, a control byte inside an escape sequence, or a byte
+        // that cannot continue a UTF-8 character ends what was pending.
+        if ((in_escape && (byte == ESC || (d.pending_count >= 2 && byte < 0x20))) ||
+            (!in_escape && (byte & 0xC0) != 0x80)) {
+            key_decoder_flush(d, out);
+        }
+    }
+    if (d.pending_count == 0) {
+        if (byte == ESC || utf8_length(byte) > 0) {
+            d.pending[d.pending_count++] = byte;
+            return;
+        }
+        if (byte >= 0x80) return; // not UTF-8: nothing to type
+        emit_plain(out, byte);
+        return;
+    }
+    if (d.pending_count < 0 || d.pending_count >= static_cast<int>(sizeof d.pending)) {
+        d.pending_count = 0; // an overlong sequence is dropped whole
+        d.discarding = true;
+        return;
+    }
+    d.pending[d.pending_count++] = byte;
+    if (sequence_complete(d)) decode_pending(d, out);
+}
+
+bool key_decoder_pending(const KeyDecoder& d) {
+    return d.pending_count > 0;
+}
+
+void key_decoder_flush(KeyDecoder& d, DecodedKeys& out) {
+    if (d.pending_count == 0) return;
+    if (d.pending[0] == ESC) {
+        emit(out, ESC, false);
+        // What followed an ESC that never completed is typed as itself.
+        for (int i = 1; i < d.pending_count; i++)
+            emit_plain(out, d.pending[i]);
+    }
+    d.pending_count = 0;
+}

@@ -1,0 +1,40 @@
+// State of the terminal frontend.
+#pragma once
+
+#include "platform/key_decoder.h"
+#include "platform/terminal_screen.h"
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <termios.h>
+
+struct Terminal {
+    int in_fd = 0;
+    int out_fd = 1;
+    bool is_tty = false;
+    termios saved_modes{};
+    bool modes_changed = false;
+    int saved_in_flags = 0;
+    bool fits = true; // at least 80x25
+    volatile sig_atomic_t hung_up = 0;
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t continued = 0;
+    int wake_pipe[2] = {-1, -1}; // signals wake the waiting loop through it
+    int saved_stderr = -1;
+    TerminalScreen screen;
+    KeyDecoder decoder;
+    std::string frame;          // the bytes of the frame being drawn
+    std::string pending_stdout; // the program's standard output, shown at exit
+    int64_t epoch_ns = 0;
+    int64_t pause_deadline_ns = 0;
+    int64_t last_input_ns = 0;
+    int64_t next_blink_ns = 0;
+    uint64_t frames_written = 0;
+    uint64_t bytes_written = 0;
+};
+
+extern Terminal terminal;
+
+// Takes over the terminal: raw mode, signal handlers, the cursor's row.
+void terminal_start();

@@ -1,0 +1,49 @@
+// Draws the emulated screen on a real terminal: code page 437 glyphs as UTF-8,
+// colours from the DAC, only the cells that changed. Pure: it turns the PC's
+// state into the bytes of one frame, which the frontend writes at once.
+#pragma once
+
+#include "platform/pc.h"
+
+#include <cstdint>
+#include <string>
+
+enum class ColorMode : uint8_t { TRUECOLOR, XTERM_256 };
+
+enum class CellState : uint8_t {
+    FOREIGN, // still shows what the shell left; taken for a blank in attribute 7
+    KNOWN,   // shows ch, fg, bg
+    DIRTY,   // unknown: must be drawn
+};
+
+struct ShadowCell {
+    CellState state = CellState::FOREIGN;
+    uint8_t ch = 0;
+    uint8_t fg = 0; // colour index 0-15 as drawn (blink applied)
+    uint8_t bg = 0;
+};
+
+struct TerminalScreen {
+    ShadowCell shadow[SCREEN_COLUMNS * SCREEN_ROWS];
+    int origin_row = 1; // terminal row (from 1) of the emulated screen's first row
+    ColorMode color_mode = ColorMode::TRUECOLOR;
+    bool repaint_all = false;
+    bool blink_on = true; // blinking cells show their foreground
+    bool terminal_cursor_shown = true;
+    int32_t pen_fg = -1; // last colours sent (packed RGB or 256-colour index); -1 unknown
+    int32_t pen_bg = -1;
+};
+
+// Starts with every cell foreign: the terminal keeps what it showed until the
+// program draws over it.
+void terminal_screen_reset(TerminalScreen& ts, ColorMode mode, int origin_row);
+
+// Appends the bytes that bring the terminal up to date with pc; clears the
+// PC's change flags.
+void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out);
+
+// True when a cell on the screen blinks, so that the frontend keeps time for it.
+bool screen_has_blink(const EmulatedPc& machine);
+
+// The xterm 256-colour index nearest to an RGB colour.
+int nearest_xterm_color(int r, int g, int b);

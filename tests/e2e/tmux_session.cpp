@@ -1,0 +1,79 @@
+#include "tests/e2e/tmux_session.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+} // namespace
+
+bool tmux_available() {
+    return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+bool TmuxSession::start(const std::string& command, const std::string& working_dir,
+                        const std::string& colorterm) {
+    static int counter = 0;
+    socket = "lucidawn-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    dir = working_dir;
+    std::string shell = "cd " + quote(dir) + " && " + command + "; exec sleep 600";
+    std::string cmd = "tmux -L " + socket +
+                      " -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color" +
+                      " -e COLORTERM=" + colorterm + " " + quote("sh -c " + quote(shell));
+    return std::system(cmd.c_str()) == 0;
+}
+
+TmuxSession::~TmuxSession() {
+    if (!socket.empty()) run("tmux -L " + socket + " kill-server 2>/dev/null");
+}
+
+std::string TmuxSession::capture(bool with_escapes) const {
+    return run("tmux -L " + socket + " capture-pane -p" + (with_escapes ? " -e" : ""));
+}
+
+bool TmuxSession::wait_for(const std::string& text, int timeout_ms) const {
+    for (int waited = 0; waited < timeout_ms; waited += 50) {
+        if (capture().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void TmuxSession::send_keys(const std::string& keys) const {
+    run("tmux -L " + socket + " send-keys " + keys);
+}
+
+std::string TmuxSession::cursor() const {
+    std::string out =
+        run("tmux -L " + socket + " display-message -p '#{cursor_x} #{cursor_y} #{cursor_flag}'");
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+int TmuxSession::program_pid() const {
+    std::string shell_pid = run("tmux -L " + socket + " display-message -p '#{pane_pid}'");
+    return std::atoi(run("pgrep -P " + shell_pid.substr(0, shell_pid.find('\n'))).c_str());
+}

@@ -1,0 +1,24 @@
+// A private tmux server with one 80x25 pane: a real terminal for the
+// end-to-end tests of lucidawn.
+#pragma once
+
+#include <string>
+
+struct TmuxSession {
+    std::string socket;
+    std::string dir; // the pane's working directory
+
+    // Starts command through sh in an 80x25 pane; the pane stays after it ends.
+    bool start(const std::string& command, const std::string& working_dir,
+               const std::string& colorterm = "truecolor");
+    ~TmuxSession();
+
+    std::string capture(bool with_escapes = false) const;
+    // Waits up to timeout_ms for text to appear on the pane.
+    bool wait_for(const std::string& text, int timeout_ms = 15000) const;
+    void send_keys(const std::string& keys) const; // tmux key names, one call each
+    std::string cursor() const;                    // "x y flag", 0-based
+    int program_pid() const;                       // the command's process
+};
+
+bool tmux_available();

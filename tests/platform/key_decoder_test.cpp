@@ -1,0 +1,102 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Decoded keys written as text: "0:48" for an extended key, "27" for a byte.
+std::string decode(const std::string& bytes, bool flush = true) {
+    KeyDecoder decoder;
+    std::string text;
+    auto append = [&](const DecodedKeys& keys) {
+        for (int i = 0; i < keys.count; i++) {
+            if (!text.empty()) text += ' ';
+            char item[8];
+            std::snprintf(item, sizeof item, keys.keys[i].extended ? "0:%02X" : "%d",
+                          keys.keys[i].code);
+            text += item;
+        }
+    };
+    for (unsigned char b : bytes) {
+        DecodedKeys keys;
+        key_decoder_feed(decoder, b, keys);
+        append(keys);
+    }
+    if (flush) {
+        DecodedKeys keys;
+        key_decoder_flush(decoder, keys);
+        append(keys);
+    }
+    return text;
+}
+
+TEST(KeyDecoder, TerminalSequences) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\x1b[A", "0:48"},
+        {"\x1b[B", "0:50"},
+        {"\x1b[C", "0:4D"},
+        {"\x1b[D", "0:4B"},
+        {"\x1bOA", "0:48"},
+        {"\x1bOD", "0:4B"},
+        {"\x1b[5~", "0:49"},
+        {"\x1b[6~", "0:51"},
+        {"\x1b[1~", "0:47"},
+        {"\x1b[4~", "0:4F"},
+        {"\x1b[H", "0:47"},
+        {"\x1b[F", "0:4F"},
+        {"\x1bOH", "0:47"},
+        {"\x1bOF", "0:4F"},
+        {"\x1b[7~", "0:47"},
+        {"\x1b[8~", "0:4F"},
+        {"\x1b[2~", "0:52"},
+        {"\x1b[3~", "0:53"},
+        {"\x1bOP", "0:3B"},
+        {"\x1bOS", "0:3E"},
+        {"\x1b[11~", "0:3B"},
+        {"\x1b[14~", "0:3E"},
+        {"\x1b[15~", "0:3F"},
+        {"\x1b[17~", "0:40"},
+        {"\x1b[21~", "0:44"},
+        {"\x1b[[A", "0:3B"},
+        {"\x1b[[E", "0:3F"},
+        {"\x1b[1;5A", "0:48"},
+        {"\x1b[5;2~", "0:49"},
+        {"\x1b[1;2P", "0:3B"},
+        {"\r", "13"},
+        {"\x7f", "8"},
+        {"\t", "9"},
+        {"q", "113"},
+        {"Q", "81"},
+        {";", "59"},
+        {"\x1b", "27"},
+        {"\x1b\x1b", "27 27"},
+        {"\x1bx", "27 120"},
+        {"\xc3\xa9", "130"},
+        {"\xe2\x96\x91", "176"},
+        {"\xe2\x82\xac", ""},
+        {"\xff", ""},
+        {"\x1b[<0;3;4M", ""},
+        {"\x1b[?1;2c", ""},
+        {"\x1b[200~", ""},
+        {"\x1b[99~", ""},
+        {"\x1b[I", ""},
+        {"a\x1b[Ab", "97 0:48 98"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        EXPECT_EQ(decode(bytes), expected) << testing::PrintToString(std::string(bytes));
+    }
+}
+
+TEST(KeyDecoder, LoneEscWaitsForTheFlush) {
+    EXPECT_EQ(decode("\x1b", false), "");
+    EXPECT_EQ(decode("\x1b[", true), "27 91");
+    EXPECT_EQ(decode("\x1b[\r", true), "27 91 13"); // a control byte ends the sequence
+}
+
+TEST(KeyDecoder, OverlongSequenceIsDropped) {
+    std::string bytes = "\x1b[" + std::string(200, '1') + "~x";
+    EXPECT_EQ(decode(bytes), "120");
+}
+
+} // namespace
