@@ -29,6 +29,8 @@ pane=$(tmux -L "$server" display-message -p '#{pane_pid}')
 pid=$(pgrep -P "$pane" -x lucidawn)
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
+# Two threads when the tune plays: the program's and SDL's audio thread.
+echo "threads: $(ls "/proc/$pid/task" | wc -l)"
 
 start=$(ticks)
 sleep "$seconds"
