@@ -1,3 +1,4 @@
+#include "platform/audio_out.h"
 #include "platform/cp437.h"
 #include "platform/frontend.h"
 #include "platform/headless.h"
@@ -191,6 +192,7 @@ std::string headless_dump(std::string_view end) {
 void headless_reset() {
     if (headless.trace != nullptr) std::fclose(headless.trace);
     headless = Headless{};
+    audio_reset(false); // the silent device only: runs stay quiet and in virtual time
     pc_reset();
 }
 
@@ -236,6 +238,7 @@ void frontend_write_stdout(std::string_view text) {
 }
 
 void frontend_exit(int code) {
+    audio_shutdown();
     trace_line("exit " + std::to_string(code));
     end_run("exit " + std::to_string(code), code);
 }

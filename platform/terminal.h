@@ -20,7 +20,8 @@ struct Terminal {
     volatile sig_atomic_t hung_up = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
-    int wake_pipe[2] = {-1, -1}; // signals wake the waiting loop through it
+    volatile sig_atomic_t exit_signal = 0; // SIGINT, SIGTERM, SIGHUP or SIGQUIT received
+    int wake_pipe[2] = {-1, -1};           // signals wake the waiting loop through it
     int saved_stderr = -1;
     TerminalScreen screen;
     KeyDecoder decoder;

@@ -1,6 +1,7 @@
 // The terminal frontend: shows the emulated PC in the user's terminal and feeds
 // it the keys typed there. The terminal is always given back usable: every way
 // out restores its modes, shows its cursor and resets its colours.
+#include "platform/audio_out.h"
 #include "platform/frontend.h"
 #include "platform/key_decoder.h"
 #include "platform/pc.h"
@@ -87,9 +88,23 @@ void on_fatal_signal(int sig) {
     raise(sig);
 }
 
+// The main thread ends the program, so that the sound device is closed in
+// order; it is never blocked for long (it waits in ppoll, which the wake pipe
+// interrupts). A second signal ends it from here at once.
 void on_exit_signal(int sig) {
-    restore_terminal_now();
-    _exit(128 + sig);
+    if (terminal.exit_signal != 0) {
+        restore_terminal_now();
+        _exit(128 + sig);
+    }
+    terminal.exit_signal = sig;
+    int saved = errno;
+    char byte = 0;
+    [[maybe_unused]] ssize_t n = write(terminal.wake_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+void exit_on_signal() {
+    if (terminal.exit_signal != 0) frontend_exit(128 + terminal.exit_signal);
 }
 
 void on_wake_signal(int sig) {
@@ -231,6 +246,7 @@ void wait_for_events(int64_t deadline_ns) {
     int ready = ppoll(fds, 2, timeout_ptr, nullptr);
     now = monotonic_ns();
     if (ready > 0 && (fds[1].revents & POLLIN)) drain_wake_pipe();
+    exit_on_signal();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) read_input();
     if (key_decoder_pending(terminal.decoder) && now - terminal.last_input_ns >= LONE_ESC_WAIT_NS) {
         DecodedKeys keys;
@@ -377,6 +393,7 @@ void frontend_wait_for_key() {
 }
 
 void frontend_poll_keys() {
+    exit_on_signal();
     pollfd p{terminal.in_fd, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) read_input();
 }
@@ -410,6 +427,7 @@ void frontend_write_stdout(std::string_view text) {
 
 void frontend_exit(int code) {
     frontend_present();
+    audio_shutdown(); // while standard error still goes nowhere
     restore_terminal_now();
     restore_stderr();
     // What the program wrote to standard output appears at its cursor, as DOS

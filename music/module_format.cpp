@@ -1,0 +1,53 @@
+#include "music/module_format.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* FOUR_CHANNEL_AND_OCTA_TAGS[] = {"M.K.", "M!K!", "FLT4", "OCTA"};
+
+bool bytes_are(const uint8_t* head, size_t head_bytes, size_t offset, const char* text) {
+    size_t n = std::strlen(text);
+    return offset + n <= head_bytes && std::memcmp(head + offset, text, n) == 0;
+}
+
+bool is_digit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+ModuleFormat identify_module(const uint8_t* head, size_t head_bytes) {
+    if (bytes_are(head, head_bytes, S3M_TAG_OFFSET, "SCRM")) return ModuleFormat::S3M;
+    for (const char* tag : FOUR_CHANNEL_AND_OCTA_TAGS) {
+        if (bytes_are(head, head_bytes, MOD_TAG_OFFSET, tag)) return ModuleFormat::MOD;
+    }
+    if (bytes_are(head, head_bytes, MOD_TAG_OFFSET + 1, "CHN") ||
+        bytes_are(head, head_bytes, MOD_TAG_OFFSET + 2, "CH") ||
+        bytes_are(head, head_bytes, MOD_TAG_OFFSET, "TDZ")) {
+        return ModuleFormat::MOD;
+    }
+    return ModuleFormat::UNKNOWN;
+}
+
+int mod_tag_channels(const uint8_t tag[4]) {
+    if (std::memcmp(tag, "OCTA", 4) == 0) return 8;
+    if (std::memcmp(tag + 1, "CHN", 3) == 0) return is_digit(tag[0]) ? tag[0] - '0' : 0;
+    if (std::memcmp(tag, "TDZ", 3) == 0) return is_digit(tag[3]) ? tag[3] - '0' : 0;
+    if (std::memcmp(tag + 2, "CH", 2) == 0) {
+        return is_digit(tag[0]) && is_digit(tag[1]) ? (tag[0] - '0') * 10 + (tag[1] - '0') : 0;
+    }
+    return 4;
+}
+
+void normalise_mod_tag(uint8_t tag[4]) {
+    bool needs_rewrite = std::memcmp(tag, "OCTA", 4) == 0 || std::memcmp(tag, "TDZ", 3) == 0;
+    int channels = mod_tag_channels(tag);
+    if (channels == 0) {
+        std::memcpy(tag, "M.K.", 4);
+    } else if (needs_rewrite) {
+        // Eight or fewer channels: one digit is enough.
+        tag[0] = static_cast<uint8_t>('0' + channels);
+        std::memcpy(tag + 1, "CHN", 3);
+    }
+}

@@ -1,0 +1,165 @@
+#include "music/module_format.h"
+#include "music/module_player.h"
+#include "music/sound_kit.h"
+#include "platform/audio_out.h"
+#include "platform/dos.h"
+#include "tests/music/music_test_support.h"
+#include "tests/music/synthetic_modules.h"
+#include "tests/support/test_support.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Plays through SDL for real: the disk driver writes what is played to a file.
+class AudioPlaybackTest : public MusicRunTest {
+  protected:
+    void SetUp() override {
+        MusicRunTest::SetUp();
+        raw_path = dir + "/out.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", raw_path.c_str(), 1);
+    }
+    void TearDown() override {
+        MusicRunTest::TearDown();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    // A fresh machine whose host audio may be opened.
+    void start_with_host_audio() {
+        start("");
+        audio_reset(true);
+    }
+    // A real module when the corpus is there, else a synthetic one.
+    std::string tune_path() {
+        std::string corpus = corpus_module_dir();
+        if (!corpus.empty() && fs::exists(corpus + "/mm_Strange.mod")) {
+            return corpus + "/mm_Strange.mod";
+        }
+        write_file(dir + "/tune.mod", make_mod("M.K.", 4));
+        return dir + "/tune.mod";
+    }
+    std::string raw_path;
+};
+
+// Share of 16-bit samples that are not zero.
+double sounding_share(const std::string& raw) {
+    size_t samples = raw.size() / 2, sounding = 0;
+    for (size_t i = 0; i < samples; i++) {
+        int16_t s;
+        std::memcpy(&s, raw.data() + i * 2, 2);
+        sounding += s != 0;
+    }
+    return samples == 0 ? 0.0 : static_cast<double>(sounding) / static_cast<double>(samples);
+}
+
+TEST_F(AudioPlaybackTest, ATunePlaysInTheBackgroundUntilStopped) {
+    start_with_host_audio();
+    sound_set_defaults();
+    sound_init();
+    ASSERT_EQ(sound_kit.output, SoundOutput::HOST);
+    TuneHandle tune = sound_play_tune(tune_path().c_str(), 0);
+    // The audio thread plays on its own while this thread only waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    sound_stop_tune(tune);
+    sound_close();
+    EXPECT_EQ(audio_out.device, 0u);
+    EXPECT_FALSE(audio_out.driver_started);
+
+    std::string raw = read_file(raw_path);
+    // 16-bit stereo at 44.1 kHz: at least a second's worth, most of it sounding.
+    ASSERT_GE(raw.size(), 44100u * 4);
+    EXPECT_GT(sounding_share(raw), 0.5);
+    // Nothing more is written once the kit is closed.
+    size_t size_after_close = raw.size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(read_file(raw_path).size(), size_after_close);
+}
+
+TEST_F(AudioPlaybackTest, TheOutputModeReachesTheDevice) {
+    setenv("MIDAS", "-o8m -m22050", 1);
+    start_with_host_audio();
+    sound_set_defaults();
+    sound_read_environment();
+    sound_init();
+    ASSERT_EQ(sound_kit.output, SoundOutput::HOST);
+    EXPECT_EQ(audio_out.rate_hz, 22050);
+    EXPECT_EQ(audio_out.bits, 8);
+    EXPECT_EQ(audio_out.channels, 1);
+    sound_play_tune(tune_path().c_str(), 0);
+    EXPECT_EQ(module_player.bytes_per_frame, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sound_close();
+    std::string raw = read_file(raw_path);
+    ASSERT_GT(raw.size(), 0u);
+    size_t sounding = 0;
+    for (char c : raw)
+        sounding += c != 0;
+    EXPECT_GT(sounding, raw.size() / 4);
+}
+
+TEST_F(AudioPlaybackTest, WithNoUsableDriverTheDummyOutputTakesOver) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    start_with_host_audio();
+    sound_set_defaults();
+    sound_init();
+    EXPECT_EQ(sound_kit.output, SoundOutput::DUMMY);
+    sound_play_tune(tune_path().c_str(), 0);
+    EXPECT_TRUE(module_player.started);
+    sound_close();
+    EXPECT_EQ(audio_out.device, 0u);
+}
+
+TEST_F(AudioPlaybackTest, ANamedCardThatCannotBeOpenedFails) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    setenv("MIDAS", "-s1", 1);
+    start_with_host_audio();
+    sound_set_defaults();
+    sound_read_environment();
+    EXPECT_EXIT(sound_init(), testing::ExitedWithCode(0), "");
+    std::string dump = read_file(dir + "/dump");
+    EXPECT_EQ(dump.substr(0, dump.find('\n')).substr(0, 42),
+              "MIDAS Error: Unable to detect Sound Device");
+}
+
+TEST_F(AudioPlaybackTest, ShutdownIsSafeTwiceAndWithNothingOpen) {
+    audio_shutdown();
+    start_with_host_audio();
+    ASSERT_TRUE(audio_open(AudioDriver::HOST, 44100, 16, 2));
+    audio_shutdown();
+    audio_shutdown();
+    EXPECT_EQ(audio_out.device, 0u);
+    EXPECT_FALSE(audio_out.driver_started);
+    // and the kit can start again afterwards
+    ASSERT_TRUE(audio_open(AudioDriver::DUMMY, 44100, 16, 2));
+    audio_shutdown();
+}
+
+TEST_F(AudioPlaybackTest, AFatalErrorWhileATunePlaysEndsCleanly) {
+    // The child must own a real audio thread, not a forked copy of this one's.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    start_with_host_audio();
+    sound_set_defaults();
+    sound_init();
+    ASSERT_EQ(sound_kit.output, SoundOutput::HOST);
+    sound_play_tune(tune_path().c_str(), 0);
+    // The exit path closes the device while the audio thread is mixing.
+    EXPECT_EXIT(fatal_runtime_error(DOS_FILE_NOT_FOUND), testing::ExitedWithCode(2), "");
+}
+
+TEST_F(AudioPlaybackTest, HeadlessRunsNeverOpenTheHostsAudio) {
+    start(""); // the headless machine: audio_reset(false)
+    EXPECT_FALSE(audio_open(AudioDriver::HOST, 44100, 16, 2));
+    EXPECT_FALSE(audio_open(AudioDriver::DUMMY, 44100, 16, 2));
+    EXPECT_FALSE(fs::exists(raw_path));
+}
+
+} // namespace
