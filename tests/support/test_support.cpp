@@ -5,6 +5,7 @@
 #include "screen/console.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -68,7 +69,18 @@ std::string shell_quote(const std::string& s) {
 
 } // namespace
 
-std::string HeadlessRun::field(std::string_view name) const {
+void split_dump(const std::string& dump, std::vector<std::string>* rows,
+                std::vector<std::string>* attr_rows) {
+    rows->clear();
+    attr_rows->clear();
+    std::istringstream in(dump);
+    std::string line;
+    for (int i = 0; i < 50 && std::getline(in, line); i++) {
+        (i < 25 ? rows : attr_rows)->push_back(line);
+    }
+}
+
+std::string dump_field(const std::string& dump, std::string_view name) {
     std::string prefix = std::string(name) + ": ";
     std::istringstream in(dump);
     std::string line;
@@ -76,6 +88,32 @@ std::string HeadlessRun::field(std::string_view name) const {
         if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
     }
     return {};
+}
+
+std::vector<std::string> delays_in(const std::string& trace) {
+    std::vector<std::string> delays;
+    std::istringstream in(trace);
+    std::string time, event;
+    while (in >> time && std::getline(in, event)) {
+        if (event.rfind(" delay ", 0) == 0) delays.push_back(event.substr(7));
+    }
+    return delays;
+}
+
+std::string corpus_dir(std::string_view sub) {
+    std::vector<fs::path> candidates;
+    if (const char* dir = std::getenv("LUCIDAWN_CORPUS_DIR")) candidates.emplace_back(dir);
+    for (const char* relative : {"/../shared/corpus", "/../../shared/corpus"}) {
+        candidates.emplace_back(LUCIDAWN_SOURCE_DIR + std::string(relative));
+    }
+    for (const fs::path& dir : candidates) {
+        if (fs::is_directory(dir / sub)) return fs::canonical(dir / sub).string();
+    }
+    return {};
+}
+
+std::string HeadlessRun::field(std::string_view name) const {
+    return dump_field(dump, name);
 }
 
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
@@ -98,10 +136,6 @@ HeadlessRun run_headless(const std::string& dir, const std::string& keys,
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.dump = read_file(dump_path);
     run.trace = read_file(trace_path);
-    std::istringstream in(run.dump);
-    std::string line;
-    for (int i = 0; i < 50 && std::getline(in, line); i++) {
-        (i < 25 ? run.rows : run.attr_rows).push_back(line);
-    }
+    split_dump(run.dump, &run.rows, &run.attr_rows);
     return run;
 }
