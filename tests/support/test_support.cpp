@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,10 +34,29 @@ uint8_t screen_attr(int column, int row) {
     return pc_cell(column, row)[1];
 }
 
+namespace {
+
+fs::path temp_root() {
+    return fs::temp_directory_path() / "lucidawn-tests" / std::to_string(getpid());
+}
+
+// Takes this run's temporary directories away when the tests are done.
+class TempCleanup : public testing::Environment {
+  public:
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(temp_root(), ignored);
+    }
+};
+
+const testing::Environment* const TEMP_CLEANUP = testing::AddGlobalTestEnvironment(new TempCleanup);
+
+} // namespace
+
 std::string make_temp_dir(std::string_view name) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / "lucidawn-tests" /
-                   (std::string(info->test_suite_name()) + "." + info->name()) / name;
+    // The process id keeps runs from several checkouts at once apart.
+    fs::path dir = temp_root() / (std::string(info->test_suite_name()) + "." + info->name()) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
