@@ -126,8 +126,8 @@ TEST_F(AudioPlaybackTest, ANamedCardThatCannotBeOpenedFails) {
     sound_read_environment();
     EXPECT_EXIT(sound_init(), testing::ExitedWithCode(0), "");
     std::string dump = read_file(dir + "/dump");
-    EXPECT_EQ(dump.substr(0, dump.find('\n')).substr(0, 42),
-              "MIDAS Error: Unable to detect Sound Device");
+    EXPECT_EQ(dump.substr(0, dump.find('\n')).substr(0, 49),
+              "MIDAS Error: Unable to detect Sound Device values");
 }
 
 TEST_F(AudioPlaybackTest, ShutdownIsSafeTwiceAndWithNothingOpen) {
