@@ -5,8 +5,8 @@ usage: bench/report.py RESULTS_DIR BUILD_DIR
 
 RESULTS_DIR holds the Google Benchmark JSON files (<name>.json) and the JSON
 objects printed by the measure_*.sh scripts (idle-music.json,
-idle-silence.json, headless-run.json). KB is 1000 bytes, MB/s 10^6 bytes a
-second.
+idle-silence.json, input-eof.json, headless-run.json). KB is 1000 bytes, MB/s
+10^6 bytes a second.
 """
 
 import json
@@ -204,6 +204,15 @@ def idle_rows(table, music, silence, build):
                   f"bench/measure_idle.sh {build} issue music")
 
 
+def input_eof_row(table, data, build):
+    command = f"bench/measure_input_eof.sh {build} issue"
+    figure = None
+    if data is not None:
+        figure = f"{data['cpu_percent']:.2f} % ({data['cpu_s']:.2f} s in {data['seconds']} s)"
+    table.add("CPU with standard input at end of file (`lucidawn </dev/null`: banner, fade, "
+              "then waiting at the tune menu)", figure, command)
+
+
 def headless_row(table, run, build):
     command = f"bench/measure_headless_run.sh {build} issue"
     if run is None:
@@ -249,6 +258,7 @@ def main():
     interpreter_rows(table, gallery, Benchmarks(load(results, "gallery-corpus")), bench)
     music_rows(table, Benchmarks(load(results, "music")), bench)
     idle_rows(table, load(results, "idle-music"), load(results, "idle-silence"), build)
+    input_eof_row(table, load(results, "input-eof"), build)
     headless_row(table, load(results, "headless-run"), build)
     print(machine_line(build, gallery.context or frontend.context))
     print()
