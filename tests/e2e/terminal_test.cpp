@@ -6,11 +6,12 @@
 
 namespace {
 
-// The shell's terminal settings before and after, and the exit status.
+// The shell's terminal settings before and after, and the exit status (shown
+// last, so that once it is on the screen both files are written).
 // The shell survives the Ctrl-C that the program gets.
 const char* const WRAPPED =
     "trap : INT; stty -g > modes.before; echo '$ lucidawn'; " LUCIDAWN_TERMINAL_EXE
-    "; echo EXIT=$?; stty -g > modes.after";
+    "; code=$?; stty -g > modes.after; echo EXIT=$code";
 
 class TerminalEndToEnd : public testing::Test {
   protected:
@@ -35,7 +36,7 @@ TEST_F(TerminalEndToEnd, BannerUnderThePromptThenTheReportWithoutAnArticleFile) 
     EXPECT_NE(screen.find("\nthis is a text-mode mag, fool!  who needs protected-mode?!\n"),
               std::string::npos);
     EXPECT_TRUE(testing::internal::RE::PartialMatch(
-        screen, "\nRuntime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\nEXIT=2\n"))
+        screen, "\nRuntime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n\nEXIT=2\n"))
         << screen;
     expect_terminal_given_back();
 }

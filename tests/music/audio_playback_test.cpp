@@ -40,7 +40,7 @@ class AudioPlaybackTest : public MusicRunTest {
     }
     // A real module when the corpus is there, else a synthetic one.
     std::string tune_path() {
-        std::string corpus = corpus_module_dir();
+        std::string corpus = corpus_dir("mod");
         if (!corpus.empty() && fs::exists(corpus + "/mm_Strange.mod")) {
             return corpus + "/mm_Strange.mod";
         }
