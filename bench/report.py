@@ -239,8 +239,10 @@ def machine_line(build, context):
                     build_type = line.split("=", 1)[1].strip()
     cpus = context.get("num_cpus", "?")
     date = context.get("date", "?")[:10]
+    load = context.get("load_avg", [])
+    load = f", load average {load[0]:.1f} when the benchmarks started" if load else ""
     return (f"Measured {date} on {platform.machine()} with {cpus} CPUs "
-            f"({context.get('mhz_per_cpu', '?')} MHz), {build_type}, {compiler}.")
+            f"({context.get('mhz_per_cpu', '?')} MHz){load}; {build_type}, {compiler}.")
 
 
 def main():
