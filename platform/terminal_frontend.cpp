@@ -187,6 +187,12 @@ void read_input() {
             terminal.hung_up = true; // the terminal was closed
             frontend_exit(129);
         }
+        if (n == 0) {
+            // A file or pipe that has ended stays readable: polling it again
+            // would spin. No key comes any more.
+            terminal.input_ended = true;
+            return;
+        }
         if (n <= 0) return;
         for (ssize_t i = 0; i < n; i++) {
             DecodedKeys keys;
@@ -249,7 +255,9 @@ void wait_for_events(int64_t deadline_ns) {
         timeout.tv_nsec = static_cast<long>(wait_ns % 1'000'000'000);
         timeout_ptr = &timeout;
     }
-    pollfd fds[2] = {{terminal.in_fd, POLLIN, 0}, {terminal.wake_pipe[0], POLLIN, 0}};
+    // A negative descriptor is left out of the poll.
+    int in_fd = terminal.input_ended ? -1 : terminal.in_fd;
+    pollfd fds[2] = {{in_fd, POLLIN, 0}, {terminal.wake_pipe[0], POLLIN, 0}};
     int ready = ppoll(fds, 2, timeout_ptr, nullptr);
     now = monotonic_ns();
     if (ready > 0 && (fds[1].revents & POLLIN)) drain_wake_pipe();
@@ -402,6 +410,7 @@ void frontend_wait_for_key() {
 
 void frontend_poll_keys() {
     exit_on_signal();
+    if (terminal.input_ended) return;
     pollfd p{terminal.in_fd, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) read_input();
 }
