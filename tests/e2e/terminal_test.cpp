@@ -6,11 +6,7 @@
 
 namespace {
 
-// The shell's terminal settings before and after, and the exit status.
-// The shell survives the Ctrl-C that the program gets.
-const char* const WRAPPED =
-    "trap : INT; stty -g > modes.before; echo '$ lucidawn'; " LUCIDAWN_TERMINAL_EXE
-    "; echo EXIT=$?; stty -g > modes.after";
+const std::string WRAPPED = wrapped_command(LUCIDAWN_TERMINAL_EXE);
 
 class TerminalEndToEnd : public testing::Test {
   protected:

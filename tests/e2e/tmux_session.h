@@ -22,3 +22,8 @@ struct TmuxSession {
 };
 
 bool tmux_available();
+
+// A shell line that runs command between two snapshots of the terminal's modes
+// (modes.before and modes.after in the working directory) and then prints
+// "EXIT=" and its status; the shell survives a Ctrl-C meant for the program.
+std::string wrapped_command(const std::string& command);
