@@ -53,7 +53,12 @@ bool TmuxSession::start(const std::string& command, const std::string& working_d
 }
 
 TmuxSession::~TmuxSession() {
+    close();
+}
+
+void TmuxSession::close() {
     if (!socket.empty()) run("tmux -L " + socket + " kill-server 2>/dev/null");
+    socket.clear();
 }
 
 std::string TmuxSession::capture(bool with_escapes) const {

@@ -19,6 +19,7 @@ struct TmuxSession {
     void send_keys(const std::string& keys) const; // tmux key names, one call each
     std::string cursor() const;                    // "x y flag", 0-based
     int program_pid() const;                       // the command's process
+    void close();                                  // the terminal goes away
 };
 
 bool tmux_available();

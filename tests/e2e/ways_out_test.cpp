@@ -42,6 +42,18 @@ const WayOut WAYS_OUT[] = {
     {"Sighup", "", true, "Down Enter", true, true, "", SIGHUP, true, 128 + SIGHUP, ""},
 };
 
+void PrintTo(const WayOut& way, std::ostream* out) {
+    *out << way.name;
+}
+
+// Ended: no such process, or one that only waits to be reaped.
+bool process_gone(int pid) {
+    if (kill(pid, 0) != 0) return errno == ESRCH;
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
+}
+
 long file_size(const std::string& path) {
     std::error_code error;
     auto size = std::filesystem::file_size(path, error);
@@ -103,16 +115,25 @@ bool default_rendition_at(const std::string& line, size_t pos) {
     return !fg && !bg && !other;
 }
 
+// A small issue with a real tune.
+std::string make_issue(const char* name, bool pictures) {
+    std::string dir = make_temp_dir(name);
+    write_file(dir + "/ARTICLE.DAT", "\x9f Introduction\r\n\xa0 the editors\r\nhello\r\n\xa1\r\n");
+    if (pictures)
+        write_file(dir + "/PICS.DAT", "\x9f Picture\r\n\xa0 an artist\r\n--\r\nx\xa1\r\n");
+    write_file(dir + "/MUSIC_1.DAT", read_file(LUCIDAWN_SOURCE_DIR "/issue/MUSIC_1.DAT"));
+    return dir;
+}
+
+// The reader with its sound written to audio.raw, in real time.
+const std::string PLAYER = std::string("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw ") +
+                           LUCIDAWN_TERMINAL_EXE + " -v";
+
 class WaysOut : public testing::TestWithParam<WayOut> {
   protected:
     void SetUp() override {
         if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
-        dir = make_temp_dir("ways-out");
-        write_file(dir + "/ARTICLE.DAT",
-                   "\x9f Introduction\r\n\xa0 the editors\r\nhello\r\n\xa1\r\n");
-        if (GetParam().pictures)
-            write_file(dir + "/PICS.DAT", "\x9f Picture\r\n\xa0 an artist\r\n--\r\nx\xa1\r\n");
-        write_file(dir + "/MUSIC_1.DAT", read_file(LUCIDAWN_SOURCE_DIR "/issue/MUSIC_1.DAT"));
+        dir = make_issue("ways-out", GetParam().pictures);
     }
     std::string dir;
     TmuxSession tmux;
@@ -121,9 +142,7 @@ class WaysOut : public testing::TestWithParam<WayOut> {
 TEST_P(WaysOut, TheTerminalComesBackAndNothingGoesOn) {
     const WayOut& way = GetParam();
     std::string audio = dir + "/audio.raw";
-    std::string command = std::string("env ") + way.environment +
-                          " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw " +
-                          LUCIDAWN_TERMINAL_EXE + " -v";
+    std::string command = std::string("env ") + way.environment + " " + PLAYER;
     ASSERT_TRUE(tmux.start(wrapped_command(command), dir));
 
     ASSERT_TRUE(tmux.wait_for("silence")) << tmux.capture();
@@ -170,9 +189,7 @@ TEST_P(WaysOut, TheTerminalComesBackAndNothingGoesOn) {
     long size = file_size(audio);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(file_size(audio), size) << "sound still playing after the end";
-    errno = 0;
-    EXPECT_EQ(kill(pid, 0), -1);
-    EXPECT_EQ(errno, ESRCH) << "the program is still there";
+    EXPECT_TRUE(process_gone(pid)) << "the program is still there";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, WaysOut, testing::ValuesIn(WAYS_OUT),
@@ -184,9 +201,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, WaysOut, testing::ValuesIn(WAYS_OUT),
 // cursor stood (column 1 of row 22), and the closing text stays.
 TEST(WaysOutClosingScreen, ThePromptComesBackBelowTheClosingText) {
     if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    std::string dir = make_temp_dir("closing");
-    write_file(dir + "/ARTICLE.DAT", "\x9f Introduction\r\n\xa0 the editors\r\nhello\r\n\xa1\r\n");
-    write_file(dir + "/PICS.DAT", "\x9f Picture\r\n\xa0 an artist\r\n--\r\nx\xa1\r\n");
+    std::string dir = make_issue("closing", true);
     TmuxSession tmux;
     ASSERT_TRUE(tmux.start(wrapped_command(LUCIDAWN_TERMINAL_EXE " -v"), dir));
     ASSERT_TRUE(tmux.wait_for("silence")) << tmux.capture();
@@ -201,6 +216,33 @@ TEST(WaysOutClosingScreen, ThePromptComesBackBelowTheClosingText) {
     EXPECT_EQ(screen[8].rfind("    thank you for checking out lucidawn.", 0), 0u) << tmux.capture();
     EXPECT_EQ(screen[19].rfind("    check it out.  thank you.", 0), 0u) << tmux.capture();
     EXPECT_EQ(screen[21], "EXIT=0") << tmux.capture();
+}
+
+// A terminal that goes away under the program while a tune plays.
+TEST(WaysOutTerminalClosed, TheProgramAndItsTuneEnd) {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = make_issue("closed", true);
+    std::string audio = dir + "/audio.raw";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(PLAYER, dir));
+    ASSERT_TRUE(tmux.wait_for("silence")) << tmux.capture();
+    int pid = tmux.program_pid();
+    ASSERT_GT(pid, 0);
+    tmux.send_keys("Down Enter");
+    ASSERT_TRUE(wait_for_growth(audio)) << "no tune playing";
+    ASSERT_TRUE(tmux.wait_for("E L E C T R O N I C")) << tmux.capture();
+    tmux.send_keys("x");
+    ASSERT_TRUE(tmux.wait_for("art gallery")) << tmux.capture();
+    tmux.close();
+    bool gone = false;
+    for (int waited = 0; waited < 15000 && !gone; waited += 50) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gone = process_gone(pid);
+    }
+    EXPECT_TRUE(gone) << "the program outlived its terminal";
+    long size = file_size(audio);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(file_size(audio), size) << "sound still playing after the end";
 }
 
 } // namespace
