@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -47,6 +48,7 @@ int on_settermprop(VTermProp prop, VTermValue* value, void* user) {
         case VTERM_PROP_ALTSCREEN:
             if (value->boolean) t.altscreen_set = true;
             break;
+        case VTERM_PROP_CURSORVISIBLE: t.cursor_visible = value->boolean != 0; break;
         case VTERM_PROP_MOUSE:
             if (value->number != VTERM_PROP_MOUSE_NONE) t.mouse_set = true;
             break;
@@ -159,6 +161,11 @@ void PtyTerminal::send(const std::string& bytes) const {
         if (n <= 0) return;
         done += static_cast<size_t>(n);
     }
+}
+
+int PtyTerminal::unread_bytes() const {
+    int count = 0;
+    return ioctl(master_fd, FIONREAD, &count) == 0 ? count : 0;
 }
 
 bool PtyTerminal::pump(int timeout_ms) {

@@ -26,6 +26,7 @@ struct PtyTerminal {
     bool altscreen_set = false;
     bool mouse_set = false;
     int bells = 0;
+    bool cursor_visible = true;
 
     // Starts program (argv[0] first) in dir on an 80x25 pty with the
     // variables of env ("NAME=value") added.
@@ -34,6 +35,8 @@ struct PtyTerminal {
     ~PtyTerminal();
 
     void send(const std::string& bytes) const;
+    // Bytes the program wrote that the test has not read yet.
+    int unread_bytes() const;
     // Reads what the program wrote for up to timeout_ms; false once it ended.
     bool pump(int timeout_ms);
     // Waits up to timeout_ms for the screen to show text (UTF-8) anywhere,
