@@ -121,7 +121,15 @@ void on_wake_signal(int sig) {
 void on_stop_signal(int) {
     restore_terminal_now();
     signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
+    raise(SIGTSTP); // stops the process once this handler returns
+}
+
+void catch_stop_signal() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = on_stop_signal;
+    sigaction(SIGTSTP, &action, nullptr);
 }
 
 void install_signal_handlers() {
@@ -138,8 +146,7 @@ void install_signal_handlers() {
     action.sa_handler = on_wake_signal;
     sigaction(SIGWINCH, &action, nullptr);
     sigaction(SIGCONT, &action, nullptr);
-    action.sa_handler = on_stop_signal;
-    sigaction(SIGTSTP, &action, nullptr);
+    catch_stop_signal();
     signal(SIGPIPE, SIG_IGN);
 }
 
@@ -258,6 +265,7 @@ void wait_for_events(int64_t deadline_ns) {
     if (terminal.resized) handle_resize();
     if (terminal.continued) {
         terminal.continued = 0;
+        catch_stop_signal(); // the stop itself went through the default action
         enter_raw_mode();
         terminal.screen.repaint_all = true;
         terminal.screen.terminal_cursor_shown = true;
@@ -433,9 +441,11 @@ void frontend_exit(int code) {
     restore_terminal_now();
     restore_stderr();
     // What the program wrote to standard output appears at its cursor, as DOS
-    // would have shown it.
+    // would have shown it; then, as COMMAND.COM did, a line end, so that the
+    // shell's prompt comes back below the program's last line.
     if (!terminal.hung_up) {
         write_all(terminal.out_fd, terminal.pending_stdout.data(), terminal.pending_stdout.size());
+        if (terminal.is_tty) write_all(terminal.out_fd, "\r\n", 2);
     }
     std::fflush(stdout);
     _exit(code);

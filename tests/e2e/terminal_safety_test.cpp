@@ -13,8 +13,9 @@ namespace {
 #define ESC "\x1b"
 #define ST ESC "\\"
 
-// Titles and bylines end their sequences with ST: the lists write them
-// through the console, which sounds a BEL rather than storing it.
+// One line of the data file per source line; a literal is split where a hex
+// escape is followed by a hex digit.
+// clang-format off
 const std::string HOSTILE_ARTICLES =
     "\x9f Introduction\r\n"
     "\xa0 the editors\r\n"
@@ -22,28 +23,26 @@ const std::string HOSTILE_ARTICLES =
     "\xa1\r\n"
     "\r\n"
     "\x9f T" ESC "]2;pwned" ST "x\r\n"
-    "\xa0 B" ESC "]52;c;cHduZWQ=" ST "\r\n" ESC "]52;c;cHduZWQ=\x07"
-    "clip\r\n" ESC "]0;pwned\x07title\r\n" ESC "[6n" ESC "[c" ESC "Z\x05reports\r\n" ESC
-    "[?2004h" ESC "[?1049h" ESC "[?1000hmodes\r\n" ESC "7" ESC "8" ESC "c" ESC "[8mhidden\r\n"
-    "\x9b"
-    "6n\x9d"
-    "0;pwned\x9c\x0e\x0f"
-    "c1\r\n"
-    "\xc2\x9b"
-    "6n\xc2\x9d"
-    "0;x\xc2\x9cutf8\r\n"
+    "\xa0 B" ESC "]52;c;cHduZWQ=\x07\r\n"
+    ESC "]52;c;cHduZWQ=\x07" "clip\r\n"
+    ESC "]0;pwned\x07title\r\n"
+    ESC "[6n" ESC "[c" ESC "Z\x05reports\r\n"
+    ESC "[?2004h" ESC "[?1049h" ESC "[?1000hmodes\r\n"
+    ESC "7" ESC "8" ESC "c" ESC "[8mhidden\r\n"
+    "\x9b" "6n\x9d" "0;pwned\x9c\x0e\x0f" "c1\r\n"
+    "\xc2\x9b" "6n\xc2\x9d" "0;x\xc2\x9cutf8\r\n"
     "\xa1\r\n";
 
 // The body places its cursor first: a byte drawn before that has no cell.
-const std::string HOSTILE_PICTURES = "\x9f P" ESC "]2;pwned" ST "\r\n"
-                                     "\xa0 A" ESC "[?1049h\r\n"
-                                     "--\r\n" ESC "[H\x9b"
-                                     "6n\x9d"
-                                     "0;pwned\x9c\x07\x05\r\n"
-                                     "\xc2\x9b"
-                                     "6n\xc2\x9d"
-                                     "0;x\r\n" ESC "]52;c;cHduZWQ=\x07\r\n"
-                                     "\xa1\r\n";
+const std::string HOSTILE_PICTURES =
+    "\x9f P" ESC "]0;pwned\x07\r\n"
+    "\xa0 A" ESC "[?1049h\r\n"
+    "--\r\n"
+    ESC "[H\x9b" "6n\x9d" "0;pwned\x9c\x07\x05\r\n"
+    "\xc2\x9b" "6n\xc2\x9d" "0;x\r\n"
+    ESC "]52;c;cHduZWQ=\x07\r\n"
+    "\xa1\r\n";
+// clang-format on
 
 // A CSI sequence the frontend may send: positions, colours, scrolls, the
 // cursor's visibility and synchronized updates. Anything else is foreign.
@@ -176,13 +175,13 @@ TEST_F(TerminalSafety, EscapeSequencesInTheDataShowAsGlyphsAndNeverReachTheTermi
     term.send(ESC "[B\r"); // articles
     expect_screen("Article Title");
     expect_row(7, 9, "T←]2;pwned←\\x");
-    expect_row(7, 55, "B←]52;c;cHduZWQ=←\\");
+    expect_row(7, 56, "B←]52;c;cHduZWQ=•");
 
     term.send("\r");
     expect_screen("Author:[");
     EXPECT_NE(term.row_text(5).find("Title:[ T←]2;pwned←\\x]"), std::string::npos)
         << term.row_text(5);
-    EXPECT_NE(term.row_text(5).find("Author:[ B←]52;c;cHduZWQ=←\\]"), std::string::npos)
+    EXPECT_NE(term.row_text(5).find("Author:[ B←]52;c;cHduZWQ=•]"), std::string::npos)
         << term.row_text(5);
     const char* const TEXT_ROWS[] = {
         "←]52;c;cHduZWQ=•clip", "←]0;pwned•title",
@@ -199,7 +198,7 @@ TEST_F(TerminalSafety, EscapeSequencesInTheDataShowAsGlyphsAndNeverReachTheTermi
     ASSERT_TRUE(term.wait_for("Article Title", 20000, true)) << term.screen_text();
     term.send(ESC "[B\r"); // the art gallery
     expect_screen("Ansi Title");
-    expect_row(7, 9, "P←]2;pwned←\\");
+    expect_row(7, 9, "P←]0;pwned•");
     expect_row(7, 64, "A←[?1049h");
 
     term.send("\r");

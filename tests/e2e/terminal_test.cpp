@@ -31,7 +31,7 @@ TEST_F(TerminalEndToEnd, BannerUnderThePromptThenTheReportWithoutAnArticleFile) 
     EXPECT_NE(screen.find("\nthis is a text-mode mag, fool!  who needs protected-mode?!\n"),
               std::string::npos);
     EXPECT_TRUE(testing::internal::RE::PartialMatch(
-        screen, "\nRuntime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\nEXIT=2\n"))
+        screen, "\nRuntime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n\nEXIT=2\n"))
         << screen;
     expect_terminal_given_back();
 }

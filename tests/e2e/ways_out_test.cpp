@@ -165,16 +165,16 @@ TEST_P(WaysOut, TheTerminalComesBackAndNothingGoesOn) {
     }
     ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
 
-    // The shell's status line comes back where the emulated cursor stood.
+    // The shell's status line comes back below the emulated cursor.
     std::vector<std::string> screen = lines_of(tmux.capture());
     size_t exit_row = 0;
-    while (exit_row < screen.size() && screen[exit_row].find("EXIT=") == std::string::npos)
+    while (exit_row < screen.size() && screen[exit_row].rfind("EXIT=", 0) != 0)
         exit_row++;
     ASSERT_LT(exit_row, screen.size()) << tmux.capture();
-    std::string status = screen[exit_row].substr(screen[exit_row].find("EXIT="));
-    EXPECT_EQ(status.substr(0, status.find_first_not_of("EXIT=0123456789")),
-              "EXIT=" + std::to_string(way.exit_code))
-        << tmux.capture();
+    // (The rest of the line still shows what the program left there.)
+    std::string status =
+        screen[exit_row].substr(0, screen[exit_row].find_first_not_of("EXIT=0123456789"));
+    EXPECT_EQ(status, "EXIT=" + std::to_string(way.exit_code)) << tmux.capture();
     EXPECT_NE(tmux.capture().find(way.last_words), std::string::npos) << tmux.capture();
 
     EXPECT_EQ(read_file(dir + "/modes.before"), read_file(dir + "/modes.after"));
@@ -183,7 +183,7 @@ TEST_P(WaysOut, TheTerminalComesBackAndNothingGoesOn) {
     std::vector<std::string> coloured = lines_of(tmux.capture(true));
     ASSERT_EQ(coloured.size(), screen.size());
     const std::string& line = coloured[exit_row];
-    EXPECT_TRUE(default_rendition_at(line, line.find("EXIT="))) << testing::PrintToString(line);
+    EXPECT_TRUE(default_rendition_at(line, 0)) << testing::PrintToString(line);
 
     // The sound has stopped for good and the program is gone.
     long size = file_size(audio);
@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, WaysOut, testing::ValuesIn(WAYS_OUT),
                              return std::string(info.param.name);
                          });
 
-// After the closing screen the prompt comes back under it, where the emulated
-// cursor stood (column 1 of row 22), and the closing text stays.
+// After the closing screen the prompt comes back on the line below the
+// emulated cursor (column 1 of row 22), and the closing text stays.
 TEST(WaysOutClosingScreen, ThePromptComesBackBelowTheClosingText) {
     if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
     std::string dir = make_issue("closing", true);
@@ -212,10 +212,11 @@ TEST(WaysOutClosingScreen, ThePromptComesBackBelowTheClosingText) {
     tmux.send_keys("Escape");
     ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
     std::vector<std::string> screen = lines_of(tmux.capture());
-    ASSERT_GE(screen.size(), 22u) << tmux.capture();
+    ASSERT_GE(screen.size(), 23u) << tmux.capture();
     EXPECT_EQ(screen[8].rfind("    thank you for checking out lucidawn.", 0), 0u) << tmux.capture();
     EXPECT_EQ(screen[19].rfind("    check it out.  thank you.", 0), 0u) << tmux.capture();
-    EXPECT_EQ(screen[21], "EXIT=0") << tmux.capture();
+    EXPECT_EQ(screen[21], "") << tmux.capture();
+    EXPECT_EQ(screen[22], "EXIT=0") << tmux.capture();
 }
 
 // A terminal that goes away under the program while a tune plays.
