@@ -74,11 +74,13 @@ void restore_terminal_now() {
 }
 
 // The cursor ends where the emulated one stands, so the shell's prompt comes
-// back there.
+// back there. A signal may cut a frame short: the synchronized update and a
+// mirrored scroll's region are ended too (the region's reset homes the
+// cursor, so it goes before the move).
 void prepare_restore_sequence() {
     int row = terminal.screen.origin_row + pc.cursor_row - 1;
-    int n = std::snprintf(restore_sequence, sizeof restore_sequence, "\x1b[0m\x1b[%d;%dH\x1b[?25h",
-                          row, pc.cursor_column);
+    int n = std::snprintf(restore_sequence, sizeof restore_sequence,
+                          "\x1b[?2026l\x1b[0m\x1b[r\x1b[%d;%dH\x1b[?25h", row, pc.cursor_column);
     restore_length = n > 0 ? static_cast<size_t>(n) : 0;
 }
 

@@ -6,12 +6,7 @@
 
 namespace {
 
-// The shell's terminal settings before and after, and the exit status (shown
-// last, so that once it is on the screen both files are written).
-// The shell survives the Ctrl-C that the program gets.
-const char* const WRAPPED =
-    "trap : INT; stty -g > modes.before; echo '$ lucidawn'; " LUCIDAWN_TERMINAL_EXE
-    "; code=$?; stty -g > modes.after; echo EXIT=$code";
+const std::string WRAPPED = wrapped_command(LUCIDAWN_TERMINAL_EXE);
 
 class TerminalEndToEnd : public testing::Test {
   protected:
