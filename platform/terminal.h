@@ -5,6 +5,7 @@
 #include "platform/terminal_screen.h"
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <termios.h>
@@ -40,3 +41,25 @@ extern Terminal terminal;
 
 // Takes over the terminal: raw mode, signal handlers, the cursor's row.
 void terminal_start();
+
+int64_t monotonic_ns();
+// Writes everything, waiting while the terminal is slow; gives up on a gone or
+// stalled terminal.
+void write_all(int fd, const char* data, size_t size);
+
+// Giving the terminal back (terminal_modes.cpp).
+void enter_raw_mode();
+// Async-signal-safe: only write(), tcsetattr() and fcntl().
+void restore_terminal_now();
+// Readies what restore_terminal_now writes: the cursor ends where the
+// emulated one stands.
+void prepare_restore_sequence();
+void install_signal_handlers();
+// Again after a stop, which went through the default action.
+void catch_stop_signal();
+// Ends the program from the main thread once an exit signal has come.
+void exit_on_signal();
+// Library messages on standard error must not land on the screen.
+void silence_stderr();
+void restore_stderr();
+void restore_at_exit();

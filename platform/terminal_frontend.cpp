@@ -32,10 +32,7 @@ constexpr int64_t BLINK_PHASE_NS = 16 * 1'000'000'000LL / 70;
 // so that a run of pauses does not drift by the time spent drawing.
 constexpr int64_t PAUSE_CHAIN_SLACK_NS = 50'000'000;
 
-// Bytes that give the terminal back; kept ready so a signal handler can write
-// them without building anything.
-char restore_sequence[64] = "\x1b[0m\x1b[?25h";
-size_t restore_length = 10;
+} // namespace
 
 int64_t monotonic_ns() {
     timespec ts{};
@@ -43,124 +40,7 @@ int64_t monotonic_ns() {
     return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-void write_all(int fd, const char* data, size_t size) {
-    int stalled = 0;
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN && stalled++ < 100) { // gives up after 10 s without progress
-                pollfd p{fd, POLLOUT, 0};
-                poll(&p, 1, 100);
-                continue;
-            }
-            return; // the terminal is gone
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-        stalled = 0;
-    }
-}
-
-// Async-signal-safe: only write() and tcsetattr().
-void restore_terminal_now() {
-    if (!terminal.modes_changed) return;
-    // After a hang-up the write fails harmlessly; a SIGHUP sent by hand still
-    // finds the terminal there.
-    write_all(terminal.out_fd, restore_sequence, restore_length);
-    tcsetattr(terminal.in_fd, TCSAFLUSH, &terminal.saved_modes);
-    fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags);
-    terminal.modes_changed = false;
-}
-
-// The cursor ends where the emulated one stands, so the shell's prompt comes
-// back there. A signal may cut a frame short: the synchronized update and a
-// mirrored scroll's region are ended too (the region's reset homes the
-// cursor, so it goes before the move).
-void prepare_restore_sequence() {
-    int row = terminal.screen.origin_row + pc.cursor_row - 1;
-    int n = std::snprintf(restore_sequence, sizeof restore_sequence,
-                          "\x1b[?2026l\x1b[0m\x1b[r\x1b[%d;%dH\x1b[?25h", row, pc.cursor_column);
-    restore_length = n > 0 ? static_cast<size_t>(n) : 0;
-}
-
-void on_fatal_signal(int sig) {
-    restore_terminal_now();
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
-// The main thread ends the program, so that the sound device is closed in
-// order; it is never blocked for long (it waits in ppoll, which the wake pipe
-// interrupts). A second signal ends it from here at once.
-void on_exit_signal(int sig) {
-    if (terminal.exit_signal != 0) {
-        restore_terminal_now();
-        _exit(128 + sig);
-    }
-    terminal.exit_signal = sig;
-    int saved = errno;
-    char byte = 0;
-    [[maybe_unused]] ssize_t n = write(terminal.wake_pipe[1], &byte, 1);
-    errno = saved;
-}
-
-void exit_on_signal() {
-    if (terminal.exit_signal != 0) frontend_exit(128 + terminal.exit_signal);
-}
-
-void on_wake_signal(int sig) {
-    if (sig == SIGWINCH) terminal.resized = 1;
-    if (sig == SIGCONT) terminal.continued = 1;
-    int saved = errno;
-    char byte = 0;
-    [[maybe_unused]] ssize_t n = write(terminal.wake_pipe[1], &byte, 1);
-    errno = saved;
-}
-
-void on_stop_signal(int) {
-    restore_terminal_now();
-    signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP); // stops the process once this handler returns
-}
-
-void catch_stop_signal() {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    action.sa_handler = on_stop_signal;
-    sigaction(SIGTSTP, &action, nullptr);
-}
-
-void install_signal_handlers() {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = on_exit_signal;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        sigaction(sig, &action, nullptr);
-    action.sa_handler = on_fatal_signal;
-    action.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        sigaction(sig, &action, nullptr);
-    action.sa_flags = SA_RESTART;
-    action.sa_handler = on_wake_signal;
-    sigaction(SIGWINCH, &action, nullptr);
-    sigaction(SIGCONT, &action, nullptr);
-    catch_stop_signal();
-    signal(SIGPIPE, SIG_IGN);
-}
-
-void enter_raw_mode() {
-    termios raw = terminal.saved_modes;
-    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_cflag |= CS8;
-    // ISIG stays on: Ctrl-C and Ctrl-\ end the program through their signals.
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(terminal.in_fd, TCSAFLUSH, &raw) == 0) terminal.modes_changed = true;
-}
+namespace {
 
 bool query_size(int* columns, int* rows) {
     winsize ws{};
@@ -320,29 +200,6 @@ int query_cursor_row() {
     const char* start = std::strstr(reply, "\x1b[");
     if (start == nullptr || std::sscanf(start, "\x1b[%d;%dR", &row, &column) != 2) return 0;
     return row;
-}
-
-// Library messages on standard error must not land on the screen.
-void silence_stderr() {
-    if (!isatty(STDERR_FILENO)) return;
-    terminal.saved_stderr = dup(STDERR_FILENO);
-    int null_fd = open("/dev/null", O_WRONLY);
-    if (null_fd >= 0) {
-        dup2(null_fd, STDERR_FILENO);
-        close(null_fd);
-    }
-}
-
-void restore_stderr() {
-    if (terminal.saved_stderr < 0) return;
-    dup2(terminal.saved_stderr, STDERR_FILENO);
-    close(terminal.saved_stderr);
-    terminal.saved_stderr = -1;
-}
-
-void restore_at_exit() {
-    restore_terminal_now();
-    restore_stderr();
 }
 
 } // namespace
