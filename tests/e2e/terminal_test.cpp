@@ -6,11 +6,12 @@
 
 namespace {
 
-// The shell's terminal settings before and after, and the exit status.
-// The shell survives the Ctrl-C that the program gets.
+// The shell's terminal settings before and after, and the exit status, shown
+// only once the settings after are on file. The shell survives the Ctrl-C that
+// the program gets.
 const char* const WRAPPED =
     "trap : INT; stty -g > modes.before; echo '$ lucidawn'; " LUCIDAWN_TERMINAL_EXE
-    "; echo EXIT=$?; stty -g > modes.after";
+    "; status=$?; stty -g > modes.after; echo EXIT=$status";
 
 class TerminalEndToEnd : public testing::Test {
   protected:
