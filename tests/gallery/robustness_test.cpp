@@ -53,17 +53,8 @@ void expect_sound_state() {
         EXPECT_EQ(interpreter.param_text[k].length, 0);
 }
 
-std::string corpus_dir() {
-    if (const char* dir = std::getenv("LUCIDAWN_CORPUS_DIR")) return dir;
-    for (const char* relative : {"/../shared/corpus", "/../../shared/corpus"}) {
-        fs::path dir = fs::path(LUCIDAWN_SOURCE_DIR + std::string(relative));
-        if (fs::is_directory(dir / "ans")) return dir.string();
-    }
-    return {};
-}
-
 TEST(GalleryRobustness, EveryCorpusPictureDrawsInsideTheCanvas) {
-    std::string dir = corpus_dir();
+    std::string dir = shared_corpus_dir();
     if (dir.empty()) GTEST_SKIP() << "no corpus of ANSI pictures";
     int drawn = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(dir) / "ans")) {

@@ -77,9 +77,7 @@ std::string MusicRunTest::dump_field(std::string_view name) const {
 }
 
 std::string corpus_module_dir() {
-    for (const char* relative : {"/../shared/corpus/mod", "/../../shared/corpus/mod"}) {
-        fs::path path = fs::path(LUCIDAWN_SOURCE_DIR + std::string(relative));
-        if (fs::is_directory(path)) return fs::canonical(path).string();
-    }
-    return {};
+    const std::string corpus = shared_corpus_dir();
+    if (corpus.empty() || !fs::is_directory(corpus + "/mod")) return {};
+    return corpus + "/mod";
 }

@@ -5,6 +5,7 @@
 #include "screen/console.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -30,6 +31,17 @@ std::string screen_text(int row, int from_column, int to_column) {
 
 uint8_t screen_attr(int column, int row) {
     return pc_cell(column, row)[1];
+}
+
+std::string shared_corpus_dir() {
+    if (const char* dir = std::getenv("LUCIDAWN_CORPUS_DIR"); dir != nullptr && *dir != '\0')
+        return dir;
+    const std::string source = LUCIDAWN_SOURCE_DIR;
+    for (const std::string& dir : {source + "/../shared/corpus", source + "/../../shared/corpus",
+                                   std::string("/work/shared/corpus")}) {
+        if (fs::is_directory(dir)) return fs::canonical(dir).string();
+    }
+    return {};
 }
 
 std::string make_temp_dir(std::string_view name) {

@@ -30,6 +30,11 @@ struct HeadlessRun {
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
                          const std::vector<std::string>& program_args = {});
 
+// The shared corpus of real-world files (ans/, mod/), or "" when it is absent:
+// $LUCIDAWN_CORPUS_DIR, else shared/corpus beside the source tree or one
+// level further up, else /work/shared/corpus, so that a clone anywhere finds it.
+std::string shared_corpus_dir();
+
 // A fresh empty directory under the test's temporary directory.
 std::string make_temp_dir(std::string_view name);
 void write_file(const std::string& path, std::string_view bytes);
