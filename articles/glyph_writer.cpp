@@ -17,8 +17,9 @@ void write_glyph(uint8_t byte) {
         return;
     }
     // A blank takes the cell and moves the cursor on as any character would;
-    // then the cell gets the byte itself. The viewer never writes a window's
-    // bottom-right cell, so the blank cannot scroll the cell away first.
+    // then the cell gets the byte itself. Neither the viewer nor the title
+    // lists write a window's bottom-right cell, so the blank cannot scroll the
+    // cell away first.
     uint8_t* cell = pc_cell(console.window.left + console.cursor_x - 1,
                             console.window.top + console.cursor_y - 1);
     write_char(' ');

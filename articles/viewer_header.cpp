@@ -3,7 +3,7 @@
 #include "screen/builtin_screens.h"
 #include "screen/console.h"
 
-#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -100,34 +100,38 @@ void draw_position(int16_t top) {
 
 // One cell for every tenth: full blocks for the whole tenths above the first,
 // a shade for the rest. The comparisons are strict, so a rest of exactly 1,
-// 0.7 or 0.4 draws nothing in its test.
+// 0.7 or 0.4 draws nothing in its test. The bar's value in tenths,
+// (top + 12) / line_count * 10, is kept exactly as rest / line_count: in
+// binary floating point a rest of 0.7 or 0.4 comes out a hair above or below
+// and would draw a shade on some pages and not on others.
 void draw_progress_bar(int16_t top) {
-    const int16_t line_count = article_viewer.line_count;
-    double value = 0;
-    if (top != 0 && line_count > 0) {
-        value = static_cast<double>(top + 12) / line_count * 100;
-    }
-    if (std::lround(value) == 0) {
+    const long line_count = article_viewer.line_count;
+    const long rest_tenths = (top + 12L) * 10; // the value times line_count
+    // The percentage, rest_tenths * 10 / line_count, rounds to 0 below 0.5.
+    if (top == 0 || line_count <= 0 || std::labs(rest_tenths) * 20 < line_count) {
         write_text("           ");
         return;
     }
-    value /= 10;
+    long rest = rest_tenths;
+    // rest / line_count compared with 1, 0.7 and 0.4, without a division.
+    auto above = [&](long tenths) { return rest * 10 > tenths * line_count; };
+    auto below = [&](long tenths) { return rest * 10 < tenths * line_count; };
     for (int step = 0; step < 10; step++) {
-        if (value > 1) {
+        if (above(10)) {
             write_char(FULL_BLOCK);
-            value -= 1;
+            rest -= line_count;
         }
-        if (value > 0.7 && value < 1) {
+        if (above(7) && below(10)) {
             write_char(DARK_SHADE);
-            value -= 1;
+            rest -= line_count;
         }
-        if (value > 0.4 && value < 0.7) {
+        if (above(4) && below(7)) {
             write_char(MEDIUM_SHADE);
-            value -= 1;
+            rest -= line_count;
         }
-        if (value > 0 && value < 0.4) {
+        if (above(0) && below(4)) {
             write_char(LIGHT_SHADE);
-            value -= 1;
+            rest -= line_count;
         }
     }
     while (cursor_column() <= BAR_LAST_COLUMN) {

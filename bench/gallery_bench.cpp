@@ -1,10 +1,9 @@
 // The gallery's speed: draw_body beside libvterm on the same picture bytes, and
 // the frames of one animated PgDn.
 //
-// Pictures: the bodies of the bundled issue's PICS.DAT (or of LUCIDAWN_PICS_DAT)
-// when it exists, else the ANSI files of the shared corpus (LUCIDAWN_CORPUS_DIR
-// or ../shared/corpus).
+// Pictures: see bench_pictures().
 #include "articles/data_file.h"
+#include "bench/picture_bodies.h"
 #include "gallery/ansi_canvas.h"
 #include "gallery/picture_viewer.h"
 #include "platform/headless.h"
@@ -14,87 +13,11 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <vterm.h>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-struct PictureSet {
-    std::string source;
-    std::vector<std::string> bodies; // without their end mark
-    size_t total_bytes = 0;
-};
-
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-// Each record's body: from the line after the byline's following line (the
-// separator) up to the end mark.
-std::vector<std::string> bodies_of_pics_dat(const std::string& bytes) {
-    std::vector<std::string> bodies;
-    size_t pos = 0;
-    auto next_line = [&](size_t from) {
-        size_t cr = bytes.find('\r', from);
-        if (cr == std::string::npos) return bytes.size();
-        return cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? cr + 2 : cr + 1;
-    };
-    while (pos < bytes.size()) {
-        if (static_cast<uint8_t>(bytes[pos]) == BYLINE_MARK) {
-            size_t body = next_line(next_line(pos));
-            size_t end = bytes.find(static_cast<char>(END_MARK), body);
-            if (end == std::string::npos) end = bytes.size();
-            bodies.push_back(bytes.substr(body, end - body));
-            pos = next_line(end);
-        } else {
-            pos = next_line(pos);
-        }
-    }
-    return bodies;
-}
-
-fs::path corpus_dir() {
-    if (const char* dir = std::getenv("LUCIDAWN_CORPUS_DIR")) return dir;
-    for (const char* relative : {"/../shared/corpus", "/../../shared/corpus"}) {
-        fs::path dir = fs::path(LUCIDAWN_SOURCE_DIR + std::string(relative));
-        if (fs::is_directory(dir / "ans")) return dir;
-    }
-    return {};
-}
-
-const PictureSet& pictures() {
-    static const PictureSet set = [] {
-        PictureSet s;
-        const char* override_path = std::getenv("LUCIDAWN_PICS_DAT");
-        fs::path pics = override_path != nullptr
-                            ? fs::path(override_path)
-                            : fs::path(LUCIDAWN_SOURCE_DIR) / "issue" / "PICS.DAT";
-        if (fs::exists(pics)) {
-            s.source = pics.string();
-            s.bodies = bodies_of_pics_dat(file_bytes(pics));
-        } else if (fs::path dir = corpus_dir(); !dir.empty()) {
-            s.source = (dir / "ans").string();
-            for (const auto& entry : fs::directory_iterator(dir / "ans")) {
-                std::string body = file_bytes(entry.path());
-                std::erase(body, static_cast<char>(END_MARK));
-                s.bodies.push_back(body);
-            }
-        }
-        for (const std::string& body : s.bodies)
-            s.total_bytes += body.size();
-        return s;
-    }();
-    return set;
-}
 
 void fresh_machine() {
     headless_reset();
@@ -103,7 +26,7 @@ void fresh_machine() {
 }
 
 void BM_DrawBody(benchmark::State& state) {
-    const PictureSet& set = pictures();
+    const PictureSet& set = bench_pictures();
     if (set.bodies.empty()) {
         state.SkipWithError("no pictures: neither issue/PICS.DAT nor the corpus");
         return;
@@ -128,7 +51,7 @@ void BM_DrawBody(benchmark::State& state) {
 BENCHMARK(BM_DrawBody);
 
 void BM_LibvtermSameBytes(benchmark::State& state) {
-    const PictureSet& set = pictures();
+    const PictureSet& set = bench_pictures();
     if (set.bodies.empty()) {
         state.SkipWithError("no pictures: neither issue/PICS.DAT nor the corpus");
         return;
@@ -151,7 +74,7 @@ BENCHMARK(BM_LibvtermSameBytes);
 
 // The largest single picture, drawn alone: the time one picture takes.
 void BM_DrawLargestBody(benchmark::State& state) {
-    const PictureSet& set = pictures();
+    const PictureSet& set = bench_pictures();
     if (set.bodies.empty()) {
         state.SkipWithError("no pictures");
         return;

@@ -38,7 +38,15 @@ SoundOutput choose_output() {
     if (device == SOUND_DEVICE_NO_SOUND) return SoundOutput::SILENT;
     if (device != SOUND_DEVICE_DETECT) {
         // Every card the kit can name stands for the host's one output here.
-        if (!open_host(AudioDriver::HOST)) sound_fail("Unable to detect Sound Device");
+        if (!open_host(AudioDriver::HOST)) {
+            // A card named without its port, interrupt and DMA channel is asked
+            // to find them; that is what fails then.
+            const SoundSettings& s = sound_kit.settings;
+            bool values_unset =
+                s.port == SETTING_UNSET && s.irq == SETTING_UNSET && s.dma == SETTING_UNSET;
+            sound_fail(values_unset ? "Unable to detect Sound Device values"
+                                    : "Unable to detect Sound Device");
+        }
         return SoundOutput::HOST;
     }
     if (open_host(AudioDriver::HOST)) return SoundOutput::HOST;

@@ -137,13 +137,15 @@ void write_png_file() {
 
 bool parse_scripted_keys(std::string_view text, std::vector<ScriptedKey>* keys,
                          std::string* error) {
+    // Any blank separates tokens, so that a script read from a file works as typed.
+    constexpr std::string_view BLANKS = " \t\r\n\v\f";
     size_t pos = 0;
     while (pos < text.size()) {
-        if (text[pos] == ' ') {
+        if (BLANKS.find(text[pos]) != std::string_view::npos) {
             pos++;
             continue;
         }
-        size_t end = text.find(' ', pos);
+        size_t end = text.find_first_of(BLANKS, pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view token = text.substr(pos, end - pos);
         ScriptedKey key;

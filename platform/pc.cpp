@@ -118,7 +118,11 @@ void pc_scroll_up(int left, int top, int right, int bottom, uint8_t attr) {
     if (left != 1 || right != SCREEN_COLUMNS) {
         return;
     }
-    // Remember full-width scrolls of one region so the terminal can mirror them.
+    // Remember full-width scrolls of one region so the terminal can mirror them;
+    // once regions are mixed (-1) they stay so until the next present.
+    if (pc.pending_scroll_lines < 0) {
+        return;
+    }
     if (pc.pending_scroll_lines == 0 ||
         (pc.pending_scroll_top == top && pc.pending_scroll_bottom == bottom)) {
         pc.pending_scroll_top = top;

@@ -16,7 +16,8 @@ struct Terminal {
     termios saved_modes{};
     bool modes_changed = false;
     int saved_in_flags = 0;
-    bool fits = true; // at least 80x25
+    bool fits = true;         // at least 80x25
+    bool input_ended = false; // standard input is not a terminal and reached its end
     volatile sig_atomic_t hung_up = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;

@@ -74,11 +74,13 @@ void restore_terminal_now() {
 }
 
 // The cursor ends where the emulated one stands, so the shell's prompt comes
-// back there.
+// back there. A signal may cut a frame short: the synchronized update and a
+// mirrored scroll's region are ended too (the region's reset homes the
+// cursor, so it goes before the move).
 void prepare_restore_sequence() {
     int row = terminal.screen.origin_row + pc.cursor_row - 1;
-    int n = std::snprintf(restore_sequence, sizeof restore_sequence, "\x1b[0m\x1b[%d;%dH\x1b[?25h",
-                          row, pc.cursor_column);
+    int n = std::snprintf(restore_sequence, sizeof restore_sequence,
+                          "\x1b[?2026l\x1b[0m\x1b[r\x1b[%d;%dH\x1b[?25h", row, pc.cursor_column);
     restore_length = n > 0 ? static_cast<size_t>(n) : 0;
 }
 
@@ -119,7 +121,15 @@ void on_wake_signal(int sig) {
 void on_stop_signal(int) {
     restore_terminal_now();
     signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
+    raise(SIGTSTP); // stops the process once this handler returns
+}
+
+void catch_stop_signal() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = on_stop_signal;
+    sigaction(SIGTSTP, &action, nullptr);
 }
 
 void install_signal_handlers() {
@@ -136,8 +146,7 @@ void install_signal_handlers() {
     action.sa_handler = on_wake_signal;
     sigaction(SIGWINCH, &action, nullptr);
     sigaction(SIGCONT, &action, nullptr);
-    action.sa_handler = on_stop_signal;
-    sigaction(SIGTSTP, &action, nullptr);
+    catch_stop_signal();
     signal(SIGPIPE, SIG_IGN);
 }
 
@@ -179,6 +188,12 @@ void read_input() {
         if (n == 0 && terminal.is_tty) {
             terminal.hung_up = true; // the terminal was closed
             frontend_exit(129);
+        }
+        if (n == 0) {
+            // A file or pipe that has ended stays readable: polling it again
+            // would spin. No key comes any more.
+            terminal.input_ended = true;
+            return;
         }
         if (n <= 0) return;
         for (ssize_t i = 0; i < n; i++) {
@@ -242,7 +257,9 @@ void wait_for_events(int64_t deadline_ns) {
         timeout.tv_nsec = static_cast<long>(wait_ns % 1'000'000'000);
         timeout_ptr = &timeout;
     }
-    pollfd fds[2] = {{terminal.in_fd, POLLIN, 0}, {terminal.wake_pipe[0], POLLIN, 0}};
+    // A negative descriptor is left out of the poll.
+    int in_fd = terminal.input_ended ? -1 : terminal.in_fd;
+    pollfd fds[2] = {{in_fd, POLLIN, 0}, {terminal.wake_pipe[0], POLLIN, 0}};
     int ready = ppoll(fds, 2, timeout_ptr, nullptr);
     now = monotonic_ns();
     if (ready > 0 && (fds[1].revents & POLLIN)) drain_wake_pipe();
@@ -256,6 +273,7 @@ void wait_for_events(int64_t deadline_ns) {
     if (terminal.resized) handle_resize();
     if (terminal.continued) {
         terminal.continued = 0;
+        catch_stop_signal(); // the stop itself went through the default action
         enter_raw_mode();
         terminal.screen.repaint_all = true;
         terminal.screen.terminal_cursor_shown = true;
@@ -394,6 +412,7 @@ void frontend_wait_for_key() {
 
 void frontend_poll_keys() {
     exit_on_signal();
+    if (terminal.input_ended) return;
     pollfd p{terminal.in_fd, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) read_input();
 }
@@ -431,9 +450,11 @@ void frontend_exit(int code) {
     restore_terminal_now();
     restore_stderr();
     // What the program wrote to standard output appears at its cursor, as DOS
-    // would have shown it.
+    // would have shown it; then, as COMMAND.COM did, a line end, so that the
+    // shell's prompt comes back below the program's last line.
     if (!terminal.hung_up) {
         write_all(terminal.out_fd, terminal.pending_stdout.data(), terminal.pending_stdout.size());
+        if (terminal.is_tty) write_all(terminal.out_fd, "\r\n", 2);
     }
     std::fflush(stdout);
     _exit(code);

@@ -1,6 +1,7 @@
 #include "shell/title_lists.h"
 
 #include "articles/article_viewer.h"
+#include "articles/glyph_writer.h"
 #include "articles/title_index.h"
 #include "gallery/picture_viewer.h"
 #include "screen/builtin_screens.h"
@@ -59,13 +60,13 @@ void draw_entry_row(const TitleListDesign& d, int16_t count, int i) {
 
     move_cursor(TITLE_COLUMN, i + 1);
     console.text_attr = e == m.selected ? BAR_ATTR : ENTRY_ATTR;
-    write_text(title);
+    write_glyphs(title); // data-file bytes: no control byte moves the cursor
     if (cursor_column() <= TITLE_AREA_END) write_blanks(TITLE_AREA_END - cursor_column() + 1);
     console.text_attr = ENTRY_ATTR;
     move_cursor(BLANK_AREA_COLUMN, cursor_row());
     write_blanks(BLANK_AREA_WIDTH);
     move_cursor(BYLINE_END_COLUMN + 1 - static_cast<int>(byline.size()), cursor_row());
-    write_text(byline);
+    write_glyphs(byline);
 }
 
 void draw_list_header(const TitleListDesign& d) {

@@ -60,6 +60,13 @@ TEST_F(ViewerHeaderTest, PositionAndProgress) {
         {250, 237, "238/250  ", bar(repeat(BLOCK, 9) + DARK, 1)},
         {250, 1, "2/250  ", bar(MEDIUM, 10)}, // 5.2 % rounds to 5, 0.52 is a medium rest
         {100, 3, "4/100  ", bar(BLOCK + MEDIUM, 9)},
+        // Rests of exactly 0.4 and 0.7 draw nothing, on every page alike.
+        {100, 2, "3/100  ", bar(BLOCK, 10)},              // 1.4
+        {50, 5, "6/50  ", bar(repeat(BLOCK, 3), 8)},      // 3.4
+        {100, 15, "16/100  ", bar(repeat(BLOCK, 2), 9)},  // 2.7
+        {100, 45, "46/100  ", bar(repeat(BLOCK, 5), 6)},  // 5.7
+        {100, 55, "56/100  ", bar(repeat(BLOCK, 6), 5)},  // 6.7
+        {25, 14, "end/end  ", bar(repeat(BLOCK, 10), 1)}, // 10.4
     };
     for (const PositionCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.line_count) + " lines at " + std::to_string(c.top));

@@ -6,12 +6,7 @@
 
 namespace {
 
-// The shell's terminal settings before and after, and the exit status, shown
-// only once the settings after are on file. The shell survives the Ctrl-C that
-// the program gets.
-const char* const WRAPPED =
-    "trap : INT; stty -g > modes.before; echo '$ lucidawn'; " LUCIDAWN_TERMINAL_EXE
-    "; status=$?; stty -g > modes.after; echo EXIT=$status";
+const std::string WRAPPED = wrapped_command(LUCIDAWN_TERMINAL_EXE);
 
 class TerminalEndToEnd : public testing::Test {
   protected:
@@ -36,7 +31,7 @@ TEST_F(TerminalEndToEnd, BannerUnderThePromptThenTheReportWithoutAnArticleFile) 
     EXPECT_NE(screen.find("\nthis is a text-mode mag, fool!  who needs protected-mode?!\n"),
               std::string::npos);
     EXPECT_TRUE(testing::internal::RE::PartialMatch(
-        screen, "\nRuntime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\nEXIT=2\n"))
+        screen, "\nRuntime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n\nEXIT=2\n"))
         << screen;
     expect_terminal_given_back();
 }

@@ -33,6 +33,13 @@ bool tmux_available() {
     return std::system("command -v tmux >/dev/null 2>&1") == 0;
 }
 
+std::string wrapped_command(const std::string& command) {
+    // The status line comes last, so that a test that has seen it finds
+    // both snapshots written.
+    return "trap : INT; stty -g > modes.before; echo '$ lucidawn'; " + command +
+           "; code=$?; stty -g > modes.after; echo EXIT=$code";
+}
+
 bool TmuxSession::start(const std::string& command, const std::string& working_dir,
                         const std::string& colorterm) {
     static int counter = 0;
@@ -46,7 +53,12 @@ bool TmuxSession::start(const std::string& command, const std::string& working_d
 }
 
 TmuxSession::~TmuxSession() {
+    close();
+}
+
+void TmuxSession::close() {
     if (!socket.empty()) run("tmux -L " + socket + " kill-server 2>/dev/null");
+    socket.clear();
 }
 
 std::string TmuxSession::capture(bool with_escapes) const {

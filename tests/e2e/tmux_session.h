@@ -19,6 +19,12 @@ struct TmuxSession {
     void send_keys(const std::string& keys) const; // tmux key names, one call each
     std::string cursor() const;                    // "x y flag", 0-based
     int program_pid() const;                       // the command's process
+    void close();                                  // the terminal goes away
 };
 
 bool tmux_available();
+
+// A shell line that runs command between two snapshots of the terminal's modes
+// (modes.before and modes.after in the working directory) and then prints
+// "EXIT=" and its status; the shell survives a Ctrl-C meant for the program.
+std::string wrapped_command(const std::string& command);

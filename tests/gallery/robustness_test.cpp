@@ -54,10 +54,10 @@ void expect_sound_state() {
 }
 
 TEST(GalleryRobustness, EveryCorpusPictureDrawsInsideTheCanvas) {
-    std::string dir = shared_corpus_dir();
+    std::string dir = corpus_dir("ans");
     if (dir.empty()) GTEST_SKIP() << "no corpus of ANSI pictures";
     int drawn = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(dir) / "ans")) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
         SCOPED_TRACE(entry.path().filename().string());
         const std::string bytes = read_file(entry.path().string());
         reset_gallery();

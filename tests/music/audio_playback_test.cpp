@@ -40,7 +40,7 @@ class AudioPlaybackTest : public MusicRunTest {
     }
     // A real module when the corpus is there, else a synthetic one.
     std::string tune_path() {
-        std::string corpus = corpus_module_dir();
+        std::string corpus = corpus_dir("mod");
         if (!corpus.empty() && fs::exists(corpus + "/mm_Strange.mod")) {
             return corpus + "/mm_Strange.mod";
         }
@@ -126,8 +126,8 @@ TEST_F(AudioPlaybackTest, ANamedCardThatCannotBeOpenedFails) {
     sound_read_environment();
     EXPECT_EXIT(sound_init(), testing::ExitedWithCode(0), "");
     std::string dump = read_file(dir + "/dump");
-    EXPECT_EQ(dump.substr(0, dump.find('\n')).substr(0, 42),
-              "MIDAS Error: Unable to detect Sound Device");
+    EXPECT_EQ(dump.substr(0, dump.find('\n')).substr(0, 49),
+              "MIDAS Error: Unable to detect Sound Device values");
 }
 
 TEST_F(AudioPlaybackTest, ShutdownIsSafeTwiceAndWithNothingOpen) {

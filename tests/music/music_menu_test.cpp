@@ -190,8 +190,13 @@ TEST_F(MusicMenuTest, KitFailuresEndOnAFreshScreenWithExitCode0) {
         {"-s9", &mod, "Illegal Sound Device"},
         {"-x", &mod, "Unknown option character"},
         {"-s4 -o16", &mod, "Invalid output mode character"},
-        // The headless machine has no sound card to find.
-        {"-s4", &mod, "Unable to detect Sound Device"},
+        // The headless machine has no sound card to find. A card named without
+        // its port, interrupt and DMA channel is asked to find them.
+        {"-s4", &mod, "Unable to detect Sound Device values"},
+        {"-s1 -o8", &mod, "Unable to detect Sound Device values"},
+        {"-s4 -p220", &mod, "Unable to detect Sound Device"},
+        {"-s2 -i7", &mod, "Unable to detect Sound Device"},
+        {"-s3 -d1", &mod, "Unable to detect Sound Device"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.message);

@@ -57,27 +57,6 @@ std::vector<std::string> MusicRunTest::kit_calls() {
 void MusicRunTest::run_menu_to_end(int expected_exit_code) {
     EXPECT_EXIT(run_music_menu(), testing::ExitedWithCode(expected_exit_code), "");
     dump = read_file(dir + "/dump");
-    dump_rows.clear();
-    dump_attrs_rows.clear();
-    std::istringstream in(dump);
-    std::string line;
-    for (int i = 0; i < 50 && std::getline(in, line); i++)
-        (i < 25 ? dump_rows : dump_attrs_rows).push_back(line);
+    split_dump(dump, &dump_rows, &dump_attrs_rows);
     ASSERT_EQ(dump_attrs_rows.size(), 25u) << "no dump from the run";
-}
-
-std::string MusicRunTest::dump_field(std::string_view name) const {
-    std::string prefix = std::string(name) + ": ";
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-    }
-    return {};
-}
-
-std::string corpus_module_dir() {
-    const std::string corpus = shared_corpus_dir();
-    if (corpus.empty() || !fs::is_directory(corpus + "/mod")) return {};
-    return corpus + "/mod";
 }

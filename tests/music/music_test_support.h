@@ -2,6 +2,8 @@
 // a directory of its own, on the headless machine.
 #pragma once
 
+#include "tests/support/test_support.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -23,7 +25,7 @@ class MusicRunTest : public testing::Test {
     std::string dump_attrs(int row) const {
         return dump_attrs_rows.at(static_cast<size_t>(row - 1));
     }
-    std::string dump_field(std::string_view name) const;
+    std::string dump_field(std::string_view name) const { return ::dump_field(dump, name); }
 
     std::string dir;
     std::string saved_dir;
@@ -31,6 +33,3 @@ class MusicRunTest : public testing::Test {
     std::vector<std::string> dump_rows;
     std::vector<std::string> dump_attrs_rows;
 };
-
-// The shared corpus of real modules, or "" when it is absent.
-std::string corpus_module_dir();

@@ -121,17 +121,6 @@ TEST(MainLoop, QuitEndsThroughTheClosingScreen) {
     }
 }
 
-// The last pauses of a run, newest last.
-std::vector<std::string> delays_in(const std::string& trace) {
-    std::vector<std::string> delays;
-    std::istringstream in(trace);
-    std::string time, event;
-    while (in >> time && std::getline(in, event)) {
-        if (event.rfind(" delay ", 0) == 0) delays.push_back(event.substr(7));
-    }
-    return delays;
-}
-
 TEST(MainLoop, ClosingPauseOnlyWithEffects) {
     std::string dir = make_magazine_dir("pause");
     HeadlessRun run = run_headless(dir, silence_keys() + "x esc");

@@ -109,16 +109,6 @@ TEST(ClosingScreen, LeavesCursorVisibleBelowTheText) {
     }
 }
 
-std::vector<std::string> delays_in(const std::string& trace) {
-    std::vector<std::string> delays;
-    std::istringstream in(trace);
-    std::string time, event;
-    while (in >> time && std::getline(in, event)) {
-        if (event.rfind(" delay ", 0) == 0) delays.push_back(event.substr(7));
-    }
-    return delays;
-}
-
 TEST(ClosingScreen, PausesAfterTheFadeUnlessEffectsAreOff) {
     std::vector<std::string> delays = delays_in(run_closing(false));
     ASSERT_FALSE(delays.empty());

@@ -208,6 +208,32 @@ TEST(TitleLists, LongTitlesAndBylinesStayInTheirRow) {
     EXPECT_EQ(pc_cell(6, 17)[0], 220);
 }
 
+// Bell, backspace and line feed in a title or byline are characters of the
+// data file: shown in their cell, never moving the cursor or scrolling the box.
+TEST(TitleLists, ControlBytesInTitlesAndBylinesAreShownAsGlyphs) {
+    fresh_machine("");
+    fill_index(article_index, 11);
+    const std::string title = " a\x07\x08\x0A"
+                              "b";
+    const std::string byline = " c\x0A\x08\x07";
+    article_index.slots[2].title = title;
+    article_index.slots[2].byline = byline;
+    article_index.slots[11].title = title; // on the window's bottom row
+    article_index.slots[11].byline = byline;
+    run_until_keys_run_out(run_article_list);
+
+    for (int row : {screen_row_of(1), screen_row_of(10)}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(screen_text(row, 7, 55), padded(title, 49));
+        EXPECT_EQ(screen_text(row, 56, 72), std::string(17 - byline.size(), ' ') + byline);
+        // The backspace's cell has the title's colour: the bar on entry 2.
+        EXPECT_EQ(screen_attr(10, row), row == screen_row_of(1) ? 0x1F : 0x7F);
+    }
+    EXPECT_EQ(screen_text(screen_row_of(2), 7, 14), " Title 3");
+    EXPECT_EQ(screen_text(6, 6, 22), "    Article Title");
+    EXPECT_EQ(pc_cell(6, 17)[0], 220);
+}
+
 struct LeaveCase {
     List list;
     const char* key;

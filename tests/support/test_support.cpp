@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,21 +34,29 @@ uint8_t screen_attr(int column, int row) {
     return pc_cell(column, row)[1];
 }
 
-std::string shared_corpus_dir() {
-    if (const char* dir = std::getenv("LUCIDAWN_CORPUS_DIR"); dir != nullptr && *dir != '\0')
-        return dir;
-    const std::string source = LUCIDAWN_SOURCE_DIR;
-    for (const std::string& dir : {source + "/../shared/corpus", source + "/../../shared/corpus",
-                                   std::string("/work/shared/corpus")}) {
-        if (fs::is_directory(dir)) return fs::canonical(dir).string();
-    }
-    return {};
+namespace {
+
+fs::path temp_root() {
+    return fs::temp_directory_path() / "lucidawn-tests" / std::to_string(getpid());
 }
+
+// Takes this run's temporary directories away when the tests are done.
+class TempCleanup : public testing::Environment {
+  public:
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(temp_root(), ignored);
+    }
+};
+
+const testing::Environment* const TEMP_CLEANUP = testing::AddGlobalTestEnvironment(new TempCleanup);
+
+} // namespace
 
 std::string make_temp_dir(std::string_view name) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / "lucidawn-tests" /
-                   (std::string(info->test_suite_name()) + "." + info->name()) / name;
+    // The process id keeps runs from several checkouts at once apart.
+    fs::path dir = temp_root() / (std::string(info->test_suite_name()) + "." + info->name()) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
@@ -80,7 +89,18 @@ std::string shell_quote(const std::string& s) {
 
 } // namespace
 
-std::string HeadlessRun::field(std::string_view name) const {
+void split_dump(const std::string& dump, std::vector<std::string>* rows,
+                std::vector<std::string>* attr_rows) {
+    rows->clear();
+    attr_rows->clear();
+    std::istringstream in(dump);
+    std::string line;
+    for (int i = 0; i < 50 && std::getline(in, line); i++) {
+        (i < 25 ? rows : attr_rows)->push_back(line);
+    }
+}
+
+std::string dump_field(const std::string& dump, std::string_view name) {
     std::string prefix = std::string(name) + ": ";
     std::istringstream in(dump);
     std::string line;
@@ -88,6 +108,34 @@ std::string HeadlessRun::field(std::string_view name) const {
         if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
     }
     return {};
+}
+
+std::vector<std::string> delays_in(const std::string& trace) {
+    std::vector<std::string> delays;
+    std::istringstream in(trace);
+    std::string time, event;
+    while (in >> time && std::getline(in, event)) {
+        if (event.rfind(" delay ", 0) == 0) delays.push_back(event.substr(7));
+    }
+    return delays;
+}
+
+std::string corpus_dir(std::string_view sub) {
+    std::vector<fs::path> candidates;
+    if (const char* dir = std::getenv("LUCIDAWN_CORPUS_DIR")) candidates.emplace_back(dir);
+    for (const char* relative : {"/../shared/corpus", "/../../shared/corpus"}) {
+        candidates.emplace_back(LUCIDAWN_SOURCE_DIR + std::string(relative));
+    }
+    // A clone with no shared/ beside it (CI checks out to any path).
+    candidates.emplace_back("/work/shared/corpus");
+    for (const fs::path& dir : candidates) {
+        if (fs::is_directory(dir / sub)) return fs::canonical(dir / sub).string();
+    }
+    return {};
+}
+
+std::string HeadlessRun::field(std::string_view name) const {
+    return dump_field(dump, name);
 }
 
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
@@ -110,10 +158,6 @@ HeadlessRun run_headless(const std::string& dir, const std::string& keys,
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.dump = read_file(dump_path);
     run.trace = read_file(trace_path);
-    std::istringstream in(run.dump);
-    std::string line;
-    for (int i = 0; i < 50 && std::getline(in, line); i++) {
-        (i < 25 ? run.rows : run.attr_rows).push_back(line);
-    }
+    split_dump(run.dump, &run.rows, &run.attr_rows);
     return run;
 }

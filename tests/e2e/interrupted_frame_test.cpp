@@ -1,0 +1,73 @@
+// The terminal is given back clean even when the program is ended in the
+// middle of writing a frame.
+#include "tests/e2e/pty_terminal.h"
+#include "tests/support/test_support.h"
+
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// The modes the output leaves the terminal in, read from its sequences.
+struct ModesLeft {
+    bool synchronized_update = false; // ?2026 set
+    bool scroll_region = false;       // a region set by CSI t;b r
+    bool cursor_hidden = false;       // ?25 reset
+};
+
+ModesLeft modes_left(const std::string& out) {
+    ModesLeft m;
+    for (size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+        size_t j = i + 2;
+        while (j < out.size() && out[j] >= 0x20 && out[j] <= 0x3F)
+            j++;
+        if (j >= out.size()) break;
+        std::string params = out.substr(i + 2, j - i - 2);
+        char final_byte = out[j];
+        if (params == "?2026" && (final_byte == 'h' || final_byte == 'l'))
+            m.synchronized_update = final_byte == 'h';
+        if (params == "?25" && (final_byte == 'h' || final_byte == 'l'))
+            m.cursor_hidden = final_byte == 'l';
+        if (final_byte == 'r') m.scroll_region = !params.empty();
+    }
+    return m;
+}
+
+TEST(InterruptedFrame, ASecondCtrlCInTheMiddleOfAFrameStillGivesTheTerminalBack) {
+    std::string dir = make_temp_dir("interrupted");
+    write_file(dir + "/ARTICLE.DAT", "\x9f Introduction\r\n\xa0 the editors\r\nhello\r\n\xa1\r\n");
+    PtyTerminal term;
+    // With the fades on, every step of a fade repaints the whole screen.
+    ASSERT_TRUE(term.start(dir, {LUCIDAWN_TERMINAL_EXE}, {"SDL_AUDIODRIVER=dummy"}));
+    ASSERT_TRUE(term.wait_for("sorry about this.")) << term.screen_text();
+
+    // The test stops reading: the program fills the pty and stalls inside a
+    // frame of the fade that follows the banner.
+    int unread = -1;
+    for (int stable_ms = 0, waited = 0; stable_ms < 300 && waited < 20000; waited += 50) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int now = term.unread_bytes();
+        stable_ms = now == unread && now > 0 ? stable_ms + 50 : 0;
+        unread = now;
+    }
+    ASSERT_GT(unread, 0);
+    kill(term.pid, SIGINT); // asks the program to end after this frame
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(term.pid, SIGINT); // ends it at once, mid-frame
+    EXPECT_EQ(term.wait_exit(), 130);
+
+    ModesLeft m = modes_left(term.raw);
+    EXPECT_FALSE(m.synchronized_update) << "the terminal is left holding its updates";
+    EXPECT_FALSE(m.scroll_region);
+    EXPECT_FALSE(m.cursor_hidden);
+    EXPECT_TRUE(term.cursor_visible);
+    // The colours are reset after the last one set.
+    size_t reset = term.raw.rfind("\x1b[0m");
+    ASSERT_NE(reset, std::string::npos);
+    EXPECT_EQ(term.raw.find("\x1b[38;", reset), std::string::npos);
+    EXPECT_EQ(term.raw.find("\x1b[48;", reset), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// The real lucidawn on a pseudo-terminal that the test owns, its output read
+// by libvterm (an independent terminal emulator) that records everything the
+// bytes asked the terminal to do besides drawing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+struct PtyTerminal {
+    int master_fd = -1;
+    int pid = -1;
+    int exit_status = -1; // the waitpid status once the program has ended
+    std::string raw;      // every byte the program wrote
+    bool answered_cursor_query = false;
+
+    VTerm* vt = nullptr;
+    VTermScreen* screen = nullptr;
+    // What the terminal was asked to do besides drawing.
+    std::vector<std::string> titles;       // window title and icon name changes
+    std::vector<std::string> replies;      // bytes the terminal would send back
+    std::vector<std::string> unrecognised; // OSC, DCS, unknown CSI and controls
+    bool altscreen_set = false;
+    bool mouse_set = false;
+    int bells = 0;
+    bool cursor_visible = true;
+
+    // Starts program (argv[0] first) in dir on an 80x25 pty with the
+    // variables of env ("NAME=value") added.
+    bool start(const std::string& dir, const std::vector<std::string>& argv,
+               const std::vector<std::string>& env = {});
+    ~PtyTerminal();
+
+    void send(const std::string& bytes) const;
+    // Bytes the program wrote that the test has not read yet.
+    int unread_bytes() const;
+    // Reads what the program wrote for up to timeout_ms; false once it ended.
+    bool pump(int timeout_ms);
+    // Waits up to timeout_ms for the screen to show text (UTF-8) anywhere,
+    // or (wait_gone) to stop showing it.
+    bool wait_for(const std::string& text, int timeout_ms = 20000, bool wait_gone = false);
+    // Waits for the program to end; its exit code, or -1.
+    int wait_exit(int timeout_ms = 20000);
+
+    void take_output(const char* bytes, size_t length);
+
+    std::string row_text(int row) const; // screen row from 1, as UTF-8
+    std::string screen_text() const;     // the 25 rows joined by '\n'
+};

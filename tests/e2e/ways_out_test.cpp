@@ -1,0 +1,249 @@
+// Every way the reader can end, in a real terminal: the terminal comes back
+// as it was (modes, cursor, colours), the exit status is the expected one, no
+// sound goes on playing and no process is left.
+#include "tests/e2e/tmux_session.h"
+#include "tests/support/test_support.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct WayOut {
+    const char* name;
+    const char* environment; // set for the program only
+    bool pictures;           // PICS.DAT present
+    const char* tune_keys;   // in the tune menu
+    bool title_screen;       // a key is typed at the title screen
+    bool main_menu;          // the main menu is reached
+    const char* menu_keys;   // typed at the main menu (tmux key names)
+    int signal;              // sent at the main menu instead
+    bool tune_plays;
+    int exit_code;
+    const char* last_words; // shown when the program has ended
+};
+
+const WayOut WAYS_OUT[] = {
+    {"ClosingScreen", "", true, "Down Enter", true, true, "Escape", 0, true, 0,
+     "thank you for checking out lucidawn."},
+    {"TuneMenuQuit", "", true, "Enter Enter", false, false, "", 0, false, 0, ""},
+    {"FatalErrorWhileATunePlays", "", false, "Down Enter", true, false, "", 0, true, 2,
+     "Runtime error 002 at "},
+    {"MidasError", "MIDAS=-s9", true, "Down Enter", false, false, "", 0, false, 0,
+     "MIDAS Error: Illegal Sound Device"},
+    {"CtrlC", "", true, "Down Enter", true, true, "C-c", 0, true, 130, ""},
+    {"Sigterm", "", true, "Down Enter", true, true, "", SIGTERM, true, 128 + SIGTERM, ""},
+    {"Sighup", "", true, "Down Enter", true, true, "", SIGHUP, true, 128 + SIGHUP, ""},
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) {
+    *out << way.name;
+}
+
+// Ended: no such process, or one that only waits to be reaped.
+bool process_gone(int pid) {
+    if (kill(pid, 0) != 0) return errno == ESRCH;
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
+}
+
+long file_size(const std::string& path) {
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    return error ? -1 : static_cast<long>(size);
+}
+
+bool wait_for_growth(const std::string& path, int timeout_ms = 15000) {
+    long first = file_size(path);
+    for (int waited = 0; waited < timeout_ms; waited += 50) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        long now = file_size(path);
+        if (now > 0 && now > first) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Whether text at byte pos of a line of capture-pane -e is drawn in the
+// terminal's default colours and rendition (tmux starts each line from them).
+bool default_rendition_at(const std::string& line, size_t pos) {
+    bool fg = false, bg = false, other = false; // set away from the default
+    for (size_t i = line.find("\x1b["); i < pos; i = line.find("\x1b[", i + 1)) {
+        size_t end = line.find('m', i);
+        if (end == std::string::npos || end > pos) break;
+        std::vector<int> values;
+        std::istringstream params(line.substr(i + 2, end - i - 2));
+        for (std::string value; std::getline(params, value, ';');)
+            values.push_back(value.empty() ? 0 : std::stoi(value));
+        if (values.empty()) values.push_back(0);
+        for (size_t k = 0; k < values.size(); k++) {
+            int v = values[k];
+            if (v == 0) {
+                fg = bg = other = false;
+            } else if (v == 39) {
+                fg = false;
+            } else if (v == 49) {
+                bg = false;
+            } else if (v == 38 || v == 48) {
+                (v == 38 ? fg : bg) = true;
+                if (k + 1 < values.size()) k += values[k + 1] == 2 ? 4 : 2;
+            } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) {
+                fg = true;
+            } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) {
+                bg = true;
+            } else if (v >= 22 && v <= 29) {
+                other = false;
+            } else {
+                other = true;
+            }
+        }
+    }
+    return !fg && !bg && !other;
+}
+
+// A small issue with a real tune.
+std::string make_issue(const char* name, bool pictures) {
+    std::string dir = make_temp_dir(name);
+    write_file(dir + "/ARTICLE.DAT", "\x9f Introduction\r\n\xa0 the editors\r\nhello\r\n\xa1\r\n");
+    if (pictures)
+        write_file(dir + "/PICS.DAT", "\x9f Picture\r\n\xa0 an artist\r\n--\r\nx\xa1\r\n");
+    write_file(dir + "/MUSIC_1.DAT", read_file(LUCIDAWN_SOURCE_DIR "/issue/MUSIC_1.DAT"));
+    return dir;
+}
+
+// The reader with its sound written to audio.raw, in real time.
+const std::string PLAYER = std::string("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw ") +
+                           LUCIDAWN_TERMINAL_EXE + " -v";
+
+class WaysOut : public testing::TestWithParam<WayOut> {
+  protected:
+    void SetUp() override {
+        if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+        dir = make_issue("ways-out", GetParam().pictures);
+    }
+    std::string dir;
+    TmuxSession tmux;
+};
+
+TEST_P(WaysOut, TheTerminalComesBackAndNothingGoesOn) {
+    const WayOut& way = GetParam();
+    std::string audio = dir + "/audio.raw";
+    std::string command = std::string("env ") + way.environment + " " + PLAYER;
+    ASSERT_TRUE(tmux.start(wrapped_command(command), dir));
+
+    ASSERT_TRUE(tmux.wait_for("silence")) << tmux.capture();
+    int pid = tmux.program_pid();
+    ASSERT_GT(pid, 0);
+    tmux.send_keys(way.tune_keys);
+    if (way.tune_plays) {
+        ASSERT_TRUE(wait_for_growth(audio)) << "no tune playing";
+    }
+    if (way.title_screen) {
+        ASSERT_TRUE(tmux.wait_for("E L E C T R O N I C")) << tmux.capture();
+        tmux.send_keys("x");
+    }
+    if (way.main_menu) {
+        ASSERT_TRUE(tmux.wait_for("art gallery")) << tmux.capture();
+        if (way.signal != 0)
+            kill(pid, way.signal);
+        else
+            tmux.send_keys(way.menu_keys);
+    }
+    ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
+
+    // The shell's status line comes back below the emulated cursor.
+    std::vector<std::string> screen = lines_of(tmux.capture());
+    size_t exit_row = 0;
+    while (exit_row < screen.size() && screen[exit_row].rfind("EXIT=", 0) != 0)
+        exit_row++;
+    ASSERT_LT(exit_row, screen.size()) << tmux.capture();
+    // (The rest of the line still shows what the program left there.)
+    std::string status =
+        screen[exit_row].substr(0, screen[exit_row].find_first_not_of("EXIT=0123456789"));
+    EXPECT_EQ(status, "EXIT=" + std::to_string(way.exit_code)) << tmux.capture();
+    EXPECT_NE(tmux.capture().find(way.last_words), std::string::npos) << tmux.capture();
+
+    EXPECT_EQ(read_file(dir + "/modes.before"), read_file(dir + "/modes.after"));
+    EXPECT_EQ(tmux.cursor().back(), '1') << "cursor hidden after the program ended";
+    // The shell's output after the program carries no colour of the program's.
+    std::vector<std::string> coloured = lines_of(tmux.capture(true));
+    ASSERT_EQ(coloured.size(), screen.size());
+    const std::string& line = coloured[exit_row];
+    EXPECT_TRUE(default_rendition_at(line, 0)) << testing::PrintToString(line);
+
+    // The sound has stopped for good and the program is gone.
+    long size = file_size(audio);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(file_size(audio), size) << "sound still playing after the end";
+    EXPECT_TRUE(process_gone(pid)) << "the program is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, WaysOut, testing::ValuesIn(WAYS_OUT),
+                         [](const testing::TestParamInfo<WayOut>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// After the closing screen the prompt comes back on the line below the
+// emulated cursor (column 1 of row 22), and the closing text stays.
+TEST(WaysOutClosingScreen, ThePromptComesBackBelowTheClosingText) {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = make_issue("closing", true);
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(wrapped_command(LUCIDAWN_TERMINAL_EXE " -v"), dir));
+    ASSERT_TRUE(tmux.wait_for("silence")) << tmux.capture();
+    tmux.send_keys("Down Down Down Enter");
+    ASSERT_TRUE(tmux.wait_for("E L E C T R O N I C")) << tmux.capture();
+    tmux.send_keys("x");
+    ASSERT_TRUE(tmux.wait_for("art gallery")) << tmux.capture();
+    tmux.send_keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
+    std::vector<std::string> screen = lines_of(tmux.capture());
+    ASSERT_GE(screen.size(), 23u) << tmux.capture();
+    EXPECT_EQ(screen[8].rfind("    thank you for checking out lucidawn.", 0), 0u) << tmux.capture();
+    EXPECT_EQ(screen[19].rfind("    check it out.  thank you.", 0), 0u) << tmux.capture();
+    EXPECT_EQ(screen[21], "") << tmux.capture();
+    EXPECT_EQ(screen[22], "EXIT=0") << tmux.capture();
+}
+
+// A terminal that goes away under the program while a tune plays.
+TEST(WaysOutTerminalClosed, TheProgramAndItsTuneEnd) {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = make_issue("closed", true);
+    std::string audio = dir + "/audio.raw";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(PLAYER, dir));
+    ASSERT_TRUE(tmux.wait_for("silence")) << tmux.capture();
+    int pid = tmux.program_pid();
+    ASSERT_GT(pid, 0);
+    tmux.send_keys("Down Enter");
+    ASSERT_TRUE(wait_for_growth(audio)) << "no tune playing";
+    ASSERT_TRUE(tmux.wait_for("E L E C T R O N I C")) << tmux.capture();
+    tmux.send_keys("x");
+    ASSERT_TRUE(tmux.wait_for("art gallery")) << tmux.capture();
+    tmux.close();
+    bool gone = false;
+    for (int waited = 0; waited < 15000 && !gone; waited += 50) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gone = process_gone(pid);
+    }
+    EXPECT_TRUE(gone) << "the program outlived its terminal";
+    long size = file_size(audio);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(file_size(audio), size) << "sound still playing after the end";
+}
+
+} // namespace
