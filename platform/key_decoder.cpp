@@ -10,13 +10,19 @@ constexpr uint8_t ESC = 0x1B;
 constexpr uint8_t SCAN_F1 = 0x3B, SCAN_HOME = 0x47, SCAN_UP = 0x48, SCAN_PGUP = 0x49,
                   SCAN_LEFT = 0x4B, SCAN_RIGHT = 0x4D, SCAN_END = 0x4F, SCAN_DOWN = 0x50,
                   SCAN_PGDN = 0x51, SCAN_INSERT = 0x52, SCAN_DELETE = 0x53, SCAN_F11 = 0x85,
-                  SCAN_F12 = 0x86;
+                  SCAN_F12 = 0x86, SCAN_CTRL_2 = 0x03;
 
 void emit(DecodedKeys& out, uint8_t code, bool extended) {
     if (out.count < MAX_DECODED_KEYS) out.keys[out.count++] = DecodedKey{code, extended};
 }
 
 void emit_plain(DecodedKeys& out, uint8_t byte) {
+    // A plain 0 would start an extended key and swallow the next key as its
+    // scan code: NUL (Ctrl-@, Ctrl-Space) is Ctrl-2, as the PC keyboard gives it.
+    if (byte == 0) {
+        emit(out, SCAN_CTRL_2, true);
+        return;
+    }
     emit(out, byte == 0x7F ? 8 : byte, false); // terminals send DEL for Backspace
 }
 

@@ -88,6 +88,15 @@ TEST(KeyDecoder, TerminalSequences) {
     }
 }
 
+// NUL (Ctrl-@, Ctrl-Space) is never a plain 0, which would start an extended
+// key and take the next key as its scan code.
+TEST(KeyDecoder, NulIsCtrl2AsAnExtendedKey) {
+    using namespace std::string_literals;
+    EXPECT_EQ(decode("\0"s), "0:03");
+    EXPECT_EQ(decode("a\0\r"s), "97 0:03 13");
+    EXPECT_EQ(decode("\x1b\0"s), "27 0:03");
+}
+
 TEST(KeyDecoder, LoneEscWaitsForTheFlush) {
     EXPECT_EQ(decode("\x1b", false), "");
     EXPECT_EQ(decode("\x1b[", true), "27 91");

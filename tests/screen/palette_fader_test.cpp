@@ -5,18 +5,37 @@
 #include "tests/support/test_support.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-// Counts DAC writes and pauses through the trace.
+// Counts DAC writes and pauses through the trace. The text buffer is ours
+// once the stream is closed, whether by us or by a machine reset.
 struct Trace {
     FILE* file = nullptr;
     char* buffer = nullptr;
     size_t size = 0;
-    void open() { file = headless.trace = open_memstream(&buffer, &size); }
+    Trace() = default;
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+    ~Trace() { close(); }
+    void open() {
+        close();
+        file = headless.trace = open_memstream(&buffer, &size);
+    }
+    void close() {
+        if (file != nullptr && headless.trace == file) {
+            std::fclose(file);
+            headless.trace = nullptr;
+        }
+        file = nullptr;
+        std::free(buffer);
+        buffer = nullptr;
+        size = 0;
+    }
     int count(std::string_view what) {
         std::fflush(file);
         std::string text(buffer, size);

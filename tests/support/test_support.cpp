@@ -126,6 +126,8 @@ std::string corpus_dir(std::string_view sub) {
     for (const char* relative : {"/../shared/corpus", "/../../shared/corpus"}) {
         candidates.emplace_back(LUCIDAWN_SOURCE_DIR + std::string(relative));
     }
+    // A clone with no shared/ beside it (CI checks out to any path).
+    candidates.emplace_back("/work/shared/corpus");
     for (const fs::path& dir : candidates) {
         if (fs::is_directory(dir / sub)) return fs::canonical(dir / sub).string();
     }

@@ -33,7 +33,8 @@ std::string dump_field(const std::string& dump, std::string_view name);
 // The pauses of a trace, in order, as their millisecond texts.
 std::vector<std::string> delays_in(const std::string& trace);
 // The shared corpus of real-world files (sub is "ans" or "mod"), or "" when
-// it is absent; LUCIDAWN_CORPUS_DIR overrides where it is looked for.
+// it is absent: LUCIDAWN_CORPUS_DIR, else shared/corpus beside the source tree
+// or one level further up, else /work/shared/corpus.
 std::string corpus_dir(std::string_view sub);
 
 // Runs lucidawn-headless in directory dir with --keys keys and the given
