@@ -4,6 +4,7 @@
 #include "screen/palette_fader.h"
 #include "tests/support/test_support.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
 std::string article_bytes(const std::vector<ArticleRecord>& records) {
@@ -48,4 +49,13 @@ void ArticleTest::start(std::string_view keys) {
     fader = PaletteFader{};
     capture_palette();
     fader.no_vga_effects = true;
+}
+
+int open_descriptors() {
+    int count = 0;
+    DIR* dir = opendir("/proc/self/fd");
+    while (dirent* entry = readdir(dir))
+        count += entry->d_name[0] != '.';
+    closedir(dir);
+    return count;
 }

@@ -19,6 +19,8 @@ struct ArticleRecord {
 std::string article_bytes(const std::vector<ArticleRecord>& records);
 // "line 1", "line 2", ... "line count".
 std::vector<std::string> numbered_lines(int count);
+// How many file descriptors this process holds open now.
+int open_descriptors();
 
 class ArticleTest : public testing::Test {
   protected:

@@ -16,15 +16,6 @@ namespace {
 
 constexpr int RETURNED = 99; // exit code of a child whose viewer returned
 
-int open_descriptors() {
-    int count = 0;
-    DIR* dir = opendir("/proc/self/fd");
-    while (dirent* entry = readdir(dir))
-        count += entry->d_name[0] != '.';
-    closedir(dir);
-    return count;
-}
-
 class ArticleViewerTest : public ArticleTest {
   protected:
     void SetUp() override {

@@ -45,15 +45,6 @@ struct IndexCase {
     int16_t count;
 };
 
-int open_descriptors() {
-    int count = 0;
-    DIR* dir = opendir("/proc/self/fd");
-    while (dirent* entry = readdir(dir))
-        count += entry->d_name[0] != '.';
-    closedir(dir);
-    return count;
-}
-
 class TitleIndexTest : public ArticleTest {};
 
 TEST_F(TitleIndexTest, LoadsEveryRecordFromTheFirstByte) {
