@@ -214,8 +214,7 @@ void terminal_start() {
     }
     install_signal_handlers();
     std::atexit(restore_at_exit);
-    int origin_row = 1;
-    int start_row = 1;
+    int start_row = 1; // the emulated screen stands on the terminal's first 25 rows
     if (terminal.is_tty && tcgetattr(terminal.in_fd, &terminal.saved_modes) == 0) {
         // Non-blocking reads; the flag is shared with the terminal's output
         // and the shell, so it is given back with the modes.
@@ -224,25 +223,21 @@ void terminal_start() {
         enter_raw_mode();
         int row = query_cursor_row();
         int columns = 0, rows = 0;
-        if (query_size(&columns, &rows) && row > 0) {
-            terminal.fits = columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
-            if (row > SCREEN_ROWS) {
-                // Room for the whole screen above the cursor: scroll the shell's
-                // lines up so that they stay just above the program's.
-                std::string scroll = "\x1b[" + std::to_string(row - SCREEN_ROWS) + "S";
-                write_all(terminal.out_fd, scroll.data(), scroll.size());
-                row = SCREEN_ROWS;
-            }
-            start_row = row;
-        } else {
-            terminal.fits =
-                query_size(&columns, &rows) && columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
+        bool sized = query_size(&columns, &rows);
+        terminal.fits = sized && columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
+        if (sized && row > SCREEN_ROWS) {
+            // Room for the whole screen above the cursor: scroll the shell's
+            // lines up so that they stay just above the program's.
+            std::string scroll = "\x1b[" + std::to_string(row - SCREEN_ROWS) + "S";
+            write_all(terminal.out_fd, scroll.data(), scroll.size());
+            row = SCREEN_ROWS;
         }
-        if (!terminal.fits && query_size(&columns, &rows)) show_too_small_message(columns, rows);
+        if (sized && row > 0) start_row = row;
+        if (sized && !terminal.fits) show_too_small_message(columns, rows);
     } else {
         terminal.fits = true;
     }
-    terminal_screen_reset(terminal.screen, detect_color_mode(), origin_row);
+    terminal_screen_reset(terminal.screen, detect_color_mode(), 1);
     if (!terminal.fits) terminal.screen.repaint_all = true;
     pc_set_cursor_position(1, start_row);
     terminal.epoch_ns = monotonic_ns();

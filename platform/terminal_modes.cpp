@@ -65,6 +65,14 @@ void prepare_restore_sequence() {
 
 namespace {
 
+// From a signal handler: the main thread's wait returns and looks at the flags.
+void wake_main_loop() {
+    int saved = errno;
+    char byte = 0;
+    [[maybe_unused]] ssize_t n = write(terminal.wake_pipe[1], &byte, 1);
+    errno = saved;
+}
+
 void on_fatal_signal(int sig) {
     restore_terminal_now();
     signal(sig, SIG_DFL);
@@ -80,10 +88,7 @@ void on_exit_signal(int sig) {
         _exit(128 + sig);
     }
     terminal.exit_signal = sig;
-    int saved = errno;
-    char byte = 0;
-    [[maybe_unused]] ssize_t n = write(terminal.wake_pipe[1], &byte, 1);
-    errno = saved;
+    wake_main_loop();
 }
 
 } // namespace
@@ -97,10 +102,7 @@ namespace {
 void on_wake_signal(int sig) {
     if (sig == SIGWINCH) terminal.resized = 1;
     if (sig == SIGCONT) terminal.continued = 1;
-    int saved = errno;
-    char byte = 0;
-    [[maybe_unused]] ssize_t n = write(terminal.wake_pipe[1], &byte, 1);
-    errno = saved;
+    wake_main_loop();
 }
 
 void on_stop_signal(int) {
