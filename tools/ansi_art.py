@@ -146,10 +146,16 @@ def blank(cell):
     return cell[0] == SPACE and cell[2] == 0
 
 
+SCREEN_ROWS = 25
+
+
 def encode(pic):
     """ANSI bytes for a picture: reset, home, then each row with CR LF. Row 1
     is written in full, since only a line feed blanks a canvas row; later
-    rows skip black runs with cursor-forward and drop trailing blanks."""
+    rows skip black runs with cursor-forward and drop trailing blanks. A
+    picture shorter than the screen goes on with line feeds to the screen's
+    last row, blanking what a taller picture left in the canvas there, and
+    moves back up, so that its height stays its own."""
     out = bytearray(b"\x1b[0m\x1b[1;1H")
     state = {"fg": 7, "bg": 0, "bold": False}
     for y, row in enumerate(pic.cells):
@@ -174,6 +180,9 @@ def encode(pic):
             out.append(ch)
             x += 1
         out += b"\r\n"
+    below = SCREEN_ROWS - 1 - pic.height
+    if below > 0:
+        out += b"\r\n" * below + b"\x1b[%dA" % below
     out += b"\x1b[0m"
     return bytes(out)
 
