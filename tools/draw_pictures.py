@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import pictures_mirage  # noqa: E402
 import pictures_nyx  # noqa: E402
 import pictures_quill  # noqa: E402
 import pictures_vektor  # noqa: E402
@@ -27,8 +28,12 @@ PICTURES = {
     "deep.ans": pictures_vektor.picture_deep,
     "floppy.ans": pictures_vektor.picture_floppy,
     "logo_pack.ans": pictures_nyx.picture_logo_pack,
+    "amber_room.ans": pictures_nyx.picture_amber_room_ad,
     "read_slow.ans": pictures_quill.picture_read_slow,
+    "first_snow.ans": pictures_quill.picture_first_snow,
     "quill_sig.ans": pictures_quill.picture_sig,
+    "sysop.ans": pictures_mirage.picture_sysop,
+    "night_shift.ans": pictures_mirage.picture_night_shift,
 }
 
 

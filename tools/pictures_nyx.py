@@ -3,7 +3,7 @@ font at half-block resolution; whole cells are filled from a shading ramp that
 runs down the letter (solid ink, then the dense, medium and light shades over
 a darker paper), half cells take half blocks, and a shadow falls behind."""
 
-from ansi_art import DARK, FULL, LIGHT, LOWER, MEDIUM, SPACE, UPPER, WIDTH, Picture
+from ansi_art import DARK, FULL, LIGHT, LOWER, MEDIUM, SPACE, UPPER, WIDTH, Noise, Picture
 from block_font import word_pixels, word_width
 
 def block_logo(pic, word, x0, y0, ramp, edge, shadow, shine=None):
@@ -99,4 +99,72 @@ def picture_logo_pack():
         ch, fg, bg = ramp[band % 5]
         pic.put(x, 44, ch, fg, bg)
     pic.text(66, 45, "nyx \u00b7 lcd '95", 8)
+    return pic
+
+
+def shade_bar(pic, x, y0, y1, colours):
+    """A vertical bar that fades in and out along its length."""
+    for y in range(y0, y1):
+        k = min(y - y0, y1 - 1 - y)
+        pic.put(x, y, [LIGHT, MEDIUM, DARK, FULL][min(3, k)], colours[min(len(colours) - 1, k)], 0)
+
+
+BOARD_FACTS = [
+    ("sysop", "vektor"),
+    ("co-sysop", "nyx"),
+    ("nodes", "two: 14k4 and 28k8"),
+    ("hours", "all of them, all week"),
+    ("files", "ansi, mods, e-mags, demos"),
+    ("doors", "tradewars, lord, a chess ladder"),
+    ("new users", "welcome. real handles or not"),
+]
+
+
+def picture_amber_room_ad():
+    """An advert for the board, the way boards were sold: logo, facts, number."""
+    pic = Picture(35)
+    # the logo, its two words stepped, over a glow of embers
+    embers = Noise(451)
+    for y in range(1, 13):
+        for x in range(WIDTH):
+            t = 1.0 - abs(y - 7) / 6.0
+            if embers.next() < 0.3 * t:
+                pic.put(x, y, LIGHT, 4 if t < 0.8 else 6, 0)
+    block_logo(pic, "amber", 4, 1, FIRE, FIRE_EDGE, (MEDIUM, 8))
+    block_logo(pic, "room", 76 - word_width("room"), 7, FIRE, FIRE_EDGE, (MEDIUM, 8))
+    pic.text(5, 8, "t h e", 14, 0)
+    pic.text(5, 10, "bulletin board", 6, 0)
+    pic.text(5, 11, "system", 6, 0)
+    # the facts in a box with shaded sides
+    x0, x1, y0 = 10, 70, 14
+    y1 = y0 + len(BOARD_FACTS) + 3
+    for x in range(x0, x1):
+        pic.put(x, y0, 0xCD, 6, 0)
+        pic.put(x, y1, 0xCD, 6, 0)
+    for y in range(y0 + 1, y1):
+        pic.put(x0, y, 0xBA, 6, 0)
+        pic.put(x1 - 1, y, 0xBA, 6, 0)
+    pic.put(x0, y0, 0xC9, 6, 0)
+    pic.put(x1 - 1, y0, 0xBB, 6, 0)
+    pic.put(x0, y1, 0xC8, 6, 0)
+    pic.put(x1 - 1, y1, 0xBC, 6, 0)
+    pic.text(x0 + 3, y0, "\u2561 the facts \u255e", 14, 0)
+    for k, (name, value) in enumerate(BOARD_FACTS):
+        y = y0 + 2 + k
+        pic.text(x0 + 4, y, name, 12, 0)
+        pic.text(x0 + 4 + len(name), y, " " + "." * (14 - len(name)) + " ", 4, 0)
+        pic.text(x0 + 20, y, value, 15 if k < 2 else 7, 0)
+    for x, colours in ((x0 - 3, [4, 4, 12, 12]), (x0 - 2, [4, 12, 12, 14]), (x1 + 1, [4, 12, 12, 14]), (x1 + 2, [4, 4, 12, 12])):
+        shade_bar(pic, x, y0, y1 + 1, colours)
+    # the number, big enough to read from across the room
+    number = "555-0199"
+    pic.text((WIDTH - 2 * len(number)) // 2, y1 + 3, " ".join(number), 15, 0)
+    pic.centre(y1 + 4, "\u2580" * 40, 4)
+    pic.centre(y1 + 6, "home of lucidawn  \u00b7  phosphor  \u00b7  nyx logos", 6)
+    pic.centre(y1 + 7, "no ratios. no lamers. no sleep.", 8)
+    # a strip of embers to close
+    for x in range(WIDTH):
+        ch, fg, bg = FIRE[(x // 3 + x // 7) % 5]
+        pic.put(x, y1 + 9, ch, fg, bg)
+    pic.text(67, y1 + 10, "nyx \u00b7 lcd '95", 8, 0)
     return pic

@@ -236,15 +236,23 @@ def picture_first_light():
     trunk = [(16 + int(6 * math.sin(i / 14.0)), 118 + i) for i in range(0, beach - 118 + 8)]
     for x, yy in trunk:
         pic.put(x, yy, DARK, 6, pic.bg_at(x, yy))
-        pic.put(x + 1, yy, MEDIUM if yy % 3 else 0xCD, 6, 0)
+        pic.put(x + 1, yy, MEDIUM if yy % 3 else 0xCD, 6, 4)
     top_x, top_y = trunk[0]
-    for angle in (160, 185, 210, 240, 275, 305, 330, 355, 20):
+    # fronds at half-block resolution: a bright rib drooping under its own
+    # weight, dark leaflets hanging from it
+    fronds = Pixels(height)
+    for angle, length in ((175, 30), (200, 24), (230, 16), (260, 10), (300, 12), (330, 22), (355, 30), (15, 26)):
         a = math.radians(angle)
-        for r in range(1, 16):
-            fx = int(round(top_x + math.cos(a) * r * 1.9))
-            fy = int(round(top_y + math.sin(a) * r * 0.5 + (r * r) / 55.0))
-            leaf = [UPPER, LOWER][r % 2] if r > 4 else FULL
-            pic.put(fx, fy, leaf, 2 if r % 3 else 10, pic.bg_at(fx, fy))
+        for i in range(length):
+            t = i / float(length)
+            fx = top_x + 0.5 + math.cos(a) * i
+            fy = 2 * top_y + math.sin(a) * i * 0.8 + 14 * t * t
+            for drop in range(1, 2 + int(3 * math.sin(t * math.pi))):
+                fronds.set(int(fx), int(fy) + drop, 2)
+            fronds.set(int(fx), int(fy), 10)
+    for dx, dy in ((0, 1), (1, 2), (-1, 2), (1, 0)):
+        fronds.set(top_x + dx, 2 * top_y + dy, 6)
+    fronds.draw_into(pic)
     pic.text(50, height - 3, "first light", 15, 6)
     pic.text(62, height - 3, "\u00b7 vektor '95", 0, 6)
     return pic
@@ -310,7 +318,9 @@ def picture_deep():
     # a jellyfish drifting in the blue
     jelly = [".-^^^^-.", "(  \u00b0  \u00b0 )", " `-..-' ", "  ) ( (", " ( ) ) )", "  ( (  ", "   ) )"]
     for k, line in enumerate(jelly):
-        pic.text(46, 62 + k, line, 13 if k < 3 else 5, pic.bg_at(46, 62 + k))
+        for i, ch in enumerate(cp437(line)):
+            if ch != SPACE:  # the water shows between its tentacles
+                pic.put(46 + i, 62 + k, ch, 13 if k < 3 else 5)
     # bubbles rising from the floor
     for _ in range(60):
         bx = 30 + noise.below(8) + int(3 * math.sin(noise.next() * 6))

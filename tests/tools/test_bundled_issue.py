@@ -83,6 +83,15 @@ class BundledIssue(unittest.TestCase):
                 heights.append(height)
         self.assertGreaterEqual(sum(1 for h in heights if h > 101), 2, heights)
 
+    def test_gallery_is_full_and_varied(self):
+        index = load_index(read("PICS.DAT"))
+        self.assertGreaterEqual(len(index), 12)
+        self.assertLessEqual(len(index), 18)
+        self.assertGreaterEqual(len({byline for _, byline in index}), 4)
+        rows = [interpret(read_picture(read("PICS.DAT"), title))[1] - 1 for title, _ in index]
+        self.assertTrue(any(r >= 300 for r in rows), rows)  # a long scroller
+        self.assertTrue(any(r < 25 for r in rows), rows)  # a small one
+
 
 if __name__ == "__main__":
     unittest.main()
