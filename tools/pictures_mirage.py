@@ -128,8 +128,6 @@ def picture_sysop():
             hair = wy < -0.55 + 0.25 * abs(wx) ** 2 and not body or (abs(wx) > 0.8 and wy < -0.1)
             albedo = 0.55 if body else 0.45 if hair else 1.0
             value = 0.06 + 0.9 * albedo * lit ** 1.2
-            if abs(wx) < 0.2 and abs(wy - 0.68) < 0.05:
-                value *= 0.55  # the mouth
             if hair:
                 strand = (x * 3 + y * 5) % 7 == 0
                 value = value * (0.55 if strand else 0.7)
@@ -137,6 +135,10 @@ def picture_sysop():
                 ramp_cell(pic, x, y, WARM, (rim - 0.72) * 2.4)
             else:
                 ramp_cell(pic, x, y, GLOW, value)
+    # the mouth, a line drawn tight
+    mouth_y = int(round(cy + 0.68 * scale / aspect))
+    for x in range(int(round(cx - 0.2 * scale)), int(round(cx + 0.2 * scale)) + 1):
+        pic.put(x, mouth_y, 0xC4, 1, pic.bg_at(x, mouth_y))
     # glasses: two frames with the screen's text in the lenses
     for k, (ex, ey) in enumerate(EYES):
         x0 = int(round(cx + (ex - 0.2) * scale))
@@ -176,7 +178,7 @@ def picture_sysop():
                 if edge and abs(y - uy) == 3 and abs(x - ux) == 2:
                     continue
                 pic.put(x, y, ch, fg, 0)
-    pic.text(2, 44, "3 a.m., node 1 still ringing", 8, 0)
+    pic.text(50, 1, "3 a.m., node 1 still ringing", 8, 0)
     pic.text(66, 45, "mirage \u00b7 '95", 8, 0)
     return pic
 
