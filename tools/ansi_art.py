@@ -65,6 +65,15 @@ class Picture:
         for i, byte in enumerate(cp437(s)):
             self.put(x + i, y, byte, fg, bg)
 
+    def sprite(self, x, y, lines, colour_of, bg=None):
+        """Draws the non-blank characters of lines from (x, y), so that what
+        lies under the gaps shows through; colour_of(byte) gives each one's
+        foreground."""
+        for k, line in enumerate(lines):
+            for i, byte in enumerate(cp437(line)):
+                if byte != SPACE:
+                    self.put(x + i, y + k, byte, colour_of(byte), bg)
+
     def centre(self, y, s, fg, bg=None):
         self.text((WIDTH - len(s)) // 2, y, s, fg, bg)
 

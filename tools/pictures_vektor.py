@@ -317,10 +317,8 @@ def picture_deep():
     fish(pic, 66, 96, False, 9, 3)
     # a jellyfish drifting in the blue
     jelly = [".-^^^^-.", "(  \u00b0  \u00b0 )", " `-..-' ", "  ) ( (", " ( ) ) )", "  ( (  ", "   ) )"]
-    for k, line in enumerate(jelly):
-        for i, ch in enumerate(cp437(line)):
-            if ch != SPACE:  # the water shows between its tentacles
-                pic.put(46 + i, 62 + k, ch, 13 if k < 3 else 5)
+    pic.sprite(46, 62, jelly[:3], lambda ch: 13)  # the water shows through
+    pic.sprite(46, 65, jelly[3:], lambda ch: 5)
     # bubbles rising from the floor
     for _ in range(60):
         bx = 30 + noise.below(8) + int(3 * math.sin(noise.next() * 6))
@@ -334,11 +332,7 @@ def picture_deep():
         " <(  o    ^^^>",
         "   `--.__.'",
     ]
-    for k, line in enumerate(angler):
-        for i, ch in enumerate(cp437(line)):
-            if ch != SPACE:
-                colour = 14 if ch == ord("*") else 8
-                pic.put(54 + i, 150 + k, ch, colour, 0)
+    pic.sprite(54, 150, angler, lambda ch: 14 if ch == ord("*") else 8, 0)
     pic.text(48, 158, "it sees you.", 8, 0)
     # kelp swaying up from the floor
     for kx, tall in ((6, 40), (14, 28), (22, 46), (70, 36), (76, 24)):
@@ -364,10 +358,7 @@ def picture_deep():
         "| |  $  $ *   |",
         " \\|____________|",
     ]
-    for k, line in enumerate(chest):
-        for i, ch in enumerate(cp437(line)):
-            if ch != SPACE:
-                pic.put(36 + i, floor - 5 + k, ch, 14 if ch in b"$*o" else 6, 0)
+    pic.sprite(36, floor - 5, chest, lambda ch: 14 if ch in b"$*o" else 6, 0)
     pic.text(56, height - 2, "the deep \u00b7 vektor", 8, 6)
     return pic
 
