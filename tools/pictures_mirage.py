@@ -263,14 +263,16 @@ def picture_night_shift():
     for x, y in ((39, 9), (41, 9), (40, 8), (40, 10)):
         pic.put(x, y, LIGHT, 4, pic.bg_at(x, y))
     pic.put(40, 9, ord("*"), 12, 0)
-    for y in range(44, 52):
+    for y in range(44, 52):  # the crown, floodlit from its setbacks
         half = 3 + (y - 44)
         for x in range(40 - half, 40 + half + 1):
-            pic.put(x, y, DARK if x < 40 else MEDIUM, 8, 0)
-    pic.text(34, 50, "\u2590\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u258c", 8, 0)
+            glow = 0.35 + 0.4 * (y - 44) / 8.0
+            ramp_cell(pic, x, y, WARM, glow if x <= 40 else glow * 0.6)
     crowns = [(52, 62, 31, 49), (62, 72, 28, 52)]
     for y0, y1, x0, x1 in crowns:
         facade(pic, noise, x0, x1, y0, y1, 0.5, (1, 2, 1, 1))
+        for x in range(x0, x1):  # floodlights along each setback
+            pic.put(x, y0, 0xDF, 14 if x % 3 else 15, 0)
     facade(pic, noise, 26, 54, 72, street, 0.2, (2, 1, 1, 1))
     for y in range(72, street):  # the moon catches the tower's left edge
         pic.put(26, y, DARK, 7, 8 - 8)
