@@ -15,10 +15,10 @@ namespace {
 constexpr int SHEET_SCALE = 3;
 constexpr int SHEET_COLUMNS = 4;
 constexpr int SHEET_GAP_PX = 12;
-constexpr int THUMB_WIDTH_PX = SCREEN_COLUMNS * SCREEN_CELL_WIDTH_PX / SHEET_SCALE;
+constexpr int THUMB_WIDTH_PX = VGA_SCREEN_WIDTH_PX / SHEET_SCALE;
 constexpr int CAPTION_ROWS = 2;
-constexpr int CAPTION_COLUMNS = THUMB_WIDTH_PX / SCREEN_CELL_WIDTH_PX;
-constexpr int CAPTION_HEIGHT_PX = CAPTION_ROWS * SCREEN_CELL_HEIGHT_PX;
+constexpr int CAPTION_COLUMNS = THUMB_WIDTH_PX / VGA_CELL_WIDTH_PX;
+constexpr int CAPTION_HEIGHT_PX = CAPTION_ROWS * VGA_CELL_HEIGHT_PX;
 constexpr uint8_t SHEET_BACKGROUND = 8; // dark grey, so black pictures keep their edges
 constexpr uint8_t TITLE_ATTR = 0x0F;
 constexpr uint8_t ARTIST_ATTR = 0x07;
@@ -86,7 +86,7 @@ ScreenPicture caption(const RenderedPicture& picture) {
     put_text(cells, 0, slot + picture.title, TITLE_ATTR);
     put_text(cells, 1, "   " + picture.artist + ", " + std::to_string(picture.rows) + " rows",
              ARTIST_ATTR);
-    return render_screen_cells(cells, CAPTION_ROWS, DEFAULT_DAC.data());
+    return vga_raster({.cells = cells, .row_count = CAPTION_ROWS, .dac = DEFAULT_DAC.data()});
 }
 
 } // namespace
@@ -114,7 +114,9 @@ bool render_picture(const std::string& path, int slot, RenderedPicture* out, std
     out->rows = std::clamp(std::max(out->height - 1, lowest), 1, CANVAS_ROWS - 1);
     out->unreachable_from =
         lowest > lowest_viewed_row(out->height) ? lowest_viewed_row(out->height) + 1 : 0;
-    out->image = render_screen_cells(canvas_cell(1, 1), out->rows, DEFAULT_DAC.data());
+    // The default palette, no cursor, blinking cells lit.
+    out->image =
+        vga_raster({.cells = canvas_cell(1, 1), .row_count = out->rows, .dac = DEFAULT_DAC.data()});
     return true;
 }
 

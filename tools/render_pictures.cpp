@@ -2,6 +2,7 @@
 // its full height, drawn by the reader's interpreter; and a contact sheet.
 #include "articles/title_index.h"
 #include "platform/headless.h"
+#include "platform/screen_png.h"
 #include "tools/picture_render.h"
 
 #include <cstdio>
