@@ -16,8 +16,10 @@ WebPage web_page;
 namespace {
 
 // A pause that follows the previous one this closely continues its time line,
-// so that a run of pauses does not drift by the time spent drawing.
-constexpr double PAUSE_CHAIN_SLACK_MS = 50;
+// so that a run of pauses does not drift by the time spent drawing. A browser
+// may hold a timer back by several frames (a busy machine, a collection), more
+// than a terminal's sleep overshoots: a fade then catches up on its next steps.
+constexpr double PAUSE_CHAIN_SLACK_MS = 250;
 
 bool blink_shows() {
     if (!web_page.blink_enabled) return false;

@@ -18,20 +18,28 @@ const KEY_PAUSE_MS = 120;
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-export async function startServer() {
-  const server = spawn(join(TOP, 'scripts/serve-web'), ['--port', '0', '--site', SITE], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
+// The site on 127.0.0.1; with log, every response's path and body size is
+// kept in served.
+export async function startServer({ log = false } = {}) {
+  const args = ['--port', '0', '--site', SITE, ...(log ? ['--log'] : [])];
+  const server = spawn(join(TOP, 'scripts/serve-web'), args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  const served = [];
   const url = await new Promise((found, failed) => {
     let output = '';
     server.stdout.on('data', (chunk) => {
       output += chunk;
-      const match = /http:\/\/127\.0\.0\.1:\d+\//.exec(output);
-      if (match) found(match[0]);
+      const lines = output.split('\n');
+      output = lines.pop();
+      for (const line of lines) {
+        const address = /http:\/\/127\.0\.0\.1:\d+\//.exec(line);
+        if (address) found(address[0]);
+        const response = /^served (\S+) (\d+)$/.exec(line);
+        if (response) served.push({ path: response[1], bytes: Number(response[2]) });
+      }
     });
     server.on('exit', (code) => failed(new Error(`serve-web ended with ${code}`)));
   });
-  return { url, stop: () => server.kill() };
+  return { url, served, stop: () => server.kill() };
 }
 
 export function launchBrowser() {

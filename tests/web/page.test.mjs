@@ -68,20 +68,28 @@ describe('the page draws what --png draws', () => {
 });
 
 describe('music', () => {
-  test('the chosen tune reaches the speakers and stops with the reader', async () => {
-    const { page, record } = await openPage(browser, server.url, { query: '?-v' });
-    await settle(page);
-    await pressKeys(page, TUNE_1);
-    await settle(page);
-    assert.ok((await audioLevel(page, 1500)) > 0.01, 'the tune is heard');
-    // Quit from the main menu: the closing screen stops the tune.
-    await pressKeys(page, ['x', 'Escape']);
-    await page.waitForFunction(() => window.lucidawnPage.hasEnded, { timeout: 20000 });
-    assert.equal(await page.evaluate(() => window.lucidawnPage.exitCode), 0);
-    const states = await page.evaluate(() => window.audioTaps.map((tap) => tap.context.state));
-    assert.ok(states.length > 0 && states.every((state) => state === 'closed'), 'the output is closed');
-    assertClean(record);
-  });
+  // The mixing rate of "MIDAS" is the audio context's.
+  const outputs = [
+    { query: '?-v', rate: 44100 },
+    { query: '?-v&MIDAS=-m22050%20-om', rate: 22050 },
+  ];
+  for (const { query, rate } of outputs) {
+    test(`the chosen tune reaches the speakers and stops with the reader (${query})`, async () => {
+      const { page, record } = await openPage(browser, server.url, { query });
+      await settle(page);
+      await pressKeys(page, TUNE_1);
+      await settle(page);
+      assert.ok((await audioLevel(page, 1500)) > 0.01, 'the tune is heard');
+      assert.deepEqual(await page.evaluate(() => window.audioTaps.map((tap) => tap.context.sampleRate)), [rate]);
+      // Quit from the main menu: the closing screen stops the tune.
+      await pressKeys(page, ['x', 'Escape']);
+      await page.waitForFunction(() => window.lucidawnPage.hasEnded, { timeout: 20000 });
+      assert.equal(await page.evaluate(() => window.lucidawnPage.exitCode), 0);
+      const states = await page.evaluate(() => window.audioTaps.map((tap) => tap.context.state));
+      assert.deepEqual(states, ['closed'], 'the output is closed');
+      assertClean(record);
+    });
+  }
 
   test('silence plays nothing and the reader asks for no sound', async () => {
     const { page, record } = await openPage(browser, server.url, { query: '?-v' });
