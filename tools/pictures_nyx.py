@@ -68,35 +68,36 @@ def centred_logo(pic, word, y, ramp, edge, shadow):
 
 def picture_logo_pack():
     """Four logos for four names, each in a different metal."""
-    pic = Picture(47)
+    pic = Picture(48)
     pic.centre(0, "\u00b7 \u00b7 \u00b7  n y x   l o g o   p a c k  \u00b7 \u00b7 \u00b7", 8)
     # 1: the magazine, in chrome
     centred_logo(pic, "lucidawn", 2, CHROME, CHROME_EDGE, (FULL, 1))
     rule(pic, 8, 8, 72, 8, 7, " the text-mode e-mag ")
-    # 2: the board, in fire, its two words stepped
+    # 2: the board, in fire, its two words stepped clear of each other
     block_logo(pic, "amber", 6, 10, FIRE, FIRE_EDGE, (MEDIUM, 8))
-    block_logo(pic, "room", 74 - word_width("room"), 15, FIRE, FIRE_EDGE, (MEDIUM, 8))
-    pic.text(7, 17, "the", 6)
-    pic.text(7, 18, "bulletin board", 6)
-    rule(pic, 22, 8, 72, 4, 6, " 24 hours \u00b7 2 nodes \u00b7 14k4 ")
+    block_logo(pic, "room", 74 - word_width("room"), 16, FIRE, FIRE_EDGE, (MEDIUM, 8))
+    pic.text(7, 18, "the", 6)
+    pic.text(7, 19, "bulletin board", 6)
+    rule(pic, 23, 8, 72, 4, 6, " 24 hours \u00b7 2 nodes \u00b7 14k4 ")
     # 3: the music group, in phosphor green
-    centred_logo(pic, "phosphor", 24, GLOW, GLOW_EDGE, (MEDIUM, 8))
-    rule(pic, 30, 8, 72, 2, 10, " tracked music since 1993 ")
+    centred_logo(pic, "phosphor", 25, GLOW, GLOW_EDGE, (MEDIUM, 8))
+    rule(pic, 31, 8, 72, 2, 10, " tracked music since 1993 ")
     # 4: the artist's own, small, in ice, between two bars of shades
-    x0 = centred_logo(pic, "nyx", 33, ICE, ICE_EDGE, (MEDIUM, 8))
-    for y in range(32, 40):
-        k = abs(y - 35.5)
-        for x, step in ((x0 - 7, 0), (x0 - 6, 1), (x0 + word_width("nyx") + 5, 1), (x0 + word_width("nyx") + 6, 0)):
+    x0 = centred_logo(pic, "nyx", 34, ICE, ICE_EDGE, (MEDIUM, 8))
+    right = x0 + word_width("nyx")
+    for y in range(33, 41):
+        k = abs(y - 36.5)
+        for x, step in ((x0 - 7, 0), (x0 - 6, 1), (right + 5, 1), (right + 6, 0)):
             pic.put(x, y, [DARK, MEDIUM, LIGHT, LIGHT][min(3, int(k) + step)], 9 if k < 2 else 1, 0)
-    pic.centre(41, "logos for hire: leave mail on the amber room", 7)
-    pic.centre(42, "ask for nyx", 8)
+    pic.centre(42, "logos for hire: leave mail on the amber room", 7)
+    pic.centre(43, "ask for nyx", 8)
     # a strip of every shade this pack is made of
     for x in range(WIDTH):
         band = x * 20 // WIDTH
         ramp = [CHROME, FIRE, GLOW, ICE][band // 5]
         ch, fg, bg = ramp[band % 5]
-        pic.put(x, 44, ch, fg, bg)
-    pic.text(66, 45, "nyx \u00b7 lcd '95", 8)
+        pic.put(x, 45, ch, fg, bg)
+    pic.text(66, 46, "nyx \u00b7 lcd '95", 8)
     return pic
 
 
