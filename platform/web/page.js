@@ -49,6 +49,8 @@ function readAddress(search) {
 
 function keyOf(event) {
   if (event.ctrlKey || event.metaKey || event.altKey) return null;
+  // Shift+Tab stays the browser's: the way from the screen to the rest of the page.
+  if (event.key === 'Tab' && event.shiftKey) return null;
   if (event.key in SCAN_CODES) return EXTENDED | SCAN_CODES[event.key];
   if (event.key in CONTROL_BYTES) return BYTE | CONTROL_BYTES[event.key];
   const codePoints = [...event.key];
