@@ -149,6 +149,26 @@ describe('the page around the screen', () => {
     assertClean(record);
   });
 
+  test('a missing data file ends the run with the report below the last screen', async () => {
+    const setup = async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        if (request.url().endsWith('/issue/ARTICLE.DAT')) request.respond({ status: 404, body: '' });
+        else request.continue();
+      });
+    };
+    const { page } = await openPage(browser, server.url, { query: '?-v', setup });
+    await page.waitForFunction(() => window.lucidawnPage?.hasEnded, { timeout: 30000 });
+    const state = await page.evaluate(() => ({
+      code: window.lucidawnPage.exitCode,
+      report: document.getElementById('stdout').textContent,
+      screen: document.getElementById('screen-text').textContent,
+    }));
+    assert.equal(state.code, 2);
+    assert.match(state.report, /^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n$/);
+    assert.match(state.screen, /DOS\/4GW Protected Mode Run-time/, 'the banner stays');
+  });
+
   test('embedded in another page, the screen asks for a click and then has the keyboard', async () => {
     const page = await browser.newPage();
     await page.setContent(`<p>a page that embeds the magazine</p><iframe src="${server.url}?-v" width="800" height="500"></iframe>`);
