@@ -9,6 +9,9 @@ const SCREEN_HEIGHT = 400;
 // The sound kit's default mixing rate: the context made at the first key has it.
 const DEFAULT_RATE_HZ = 44100;
 const DRAW_LOG_LENGTH = 4096;
+// How long the reader waits for the replayer to start or to read a tune
+// before it goes on without the tune.
+const REPLAYER_PATIENCE_MS = 20000;
 
 // Key kinds as the program takes them (platform/web_imports.h).
 const EXTENDED = 0x10000;
@@ -89,8 +92,22 @@ function unlockAudio() {
   }
 }
 
+// Resolves to what the promise gives, or to fallback after REPLAYER_PATIENCE_MS.
+function withPatience(promise, fallback, what) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => {
+      console.warn(`lucidawn: the tune replayer did not ${what} in time`);
+      resolve(fallback);
+    }, REPLAYER_PATIENCE_MS);
+    promise.then((value) => {
+      clearTimeout(timer);
+      resolve(value);
+    });
+  });
+}
+
 function startReplayer(context, channels) {
-  return context.audioWorklet.addModule('tune-worklet.js').then(() => new Promise((resolve) => {
+  return context.audioWorklet.addModule('tune-worklet.js').then(() => withPatience(new Promise((resolve) => {
     const node = new AudioWorkletNode(context, 'lucidawn-tune', {
       numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [channels],
     });
@@ -109,7 +126,7 @@ function startReplayer(context, channels) {
         done(message.loaded);
       }
     };
-  })).catch((error) => {
+  }), null, 'start')).catch((error) => {
     console.warn('lucidawn: no tune replayer:', error);
     return null;
   });
@@ -214,10 +231,11 @@ const page = {
     const node = audio.ready ? await audio.ready : null;
     // Without a replayer the tune cannot be heard, but the reader goes on.
     if (!node) return true;
-    return new Promise((resolve) => {
+    const verdict = new Promise((resolve) => {
       audio.loaded = resolve;
       node.port.postMessage({ load: bytes }, [bytes]);
     });
+    return withPatience(verdict, true, 'read the tune');
   },
   tuneStart() {
     if (!audio.node) return;
