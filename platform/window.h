@@ -28,7 +28,11 @@ struct Window {
     bool fullscreen = false;
     std::vector<uint8_t> rgb; // the raster
     WindowShown shown;
-    bool needs_render = false; // exposed or resized: copy the texture out again
+    bool needs_render = false;  // exposed or resized: copy the texture out again
+    bool frame_pending = false; // a change waits for the next frame
+    int64_t next_frame_ns = 0;  // since the start
+    int output_width = 0;       // the window's drawable size in pixels
+    int output_height = 0;
     uint32_t signal_event = 0; // the SDL event that carries a signal to the main thread
     std::atomic<int> exit_signal{0};
     int64_t epoch_ns = 0;
@@ -46,10 +50,14 @@ void window_frontend_start(bool crt_aspect);
 // Opens the window at the largest integer scale the display takes. With no
 // display, says so in one line on standard error and exits with 1.
 void window_open(bool crt_aspect);
-// Shows the emulated PC as it stands now_ms after the start (draws only what changed).
-void window_show(uint64_t now_ms);
-// When a blink phase that the screen shows changes next; -1 when none shows.
-int64_t window_next_blink_ms(uint64_t now_ms);
+// Shows the emulated PC as it stands now_ns after the start: draws only what
+// changed, at most 70 frames a second as the VGA does.
+void window_show(int64_t now_ns);
+// When (since the start) the window next needs window_show: a change
+// waiting for its frame, or a visible blink phase; -1 when nothing waits.
+int64_t window_next_wake_ns(int64_t now_ns);
+// The window's size changed (or it was just opened).
+void window_resized();
 void window_toggle_fullscreen();
 void window_close();
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT blocked here and taken by a thread of

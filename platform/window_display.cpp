@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int64_t VGA_FRAME_NS = 1'000'000'000 / VGA_FRAMES_PER_SECOND;
+
 bool cursor_shown(const VgaText& text) {
     return (text.cursor_start & CURSOR_OFF_BIT) == 0 && text.cursor_column >= 1 &&
            text.cursor_column <= SCREEN_COLUMNS && text.cursor_row >= 1 &&
@@ -47,9 +49,8 @@ void remember_shown(WindowShown& shown, const VgaBlink& blink) {
 }
 
 void render() {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(window.renderer, &width, &height);
-    WindowRect rect = window_picture_rect(width, height, window.crt_aspect);
+    WindowRect rect =
+        window_picture_rect(window.output_width, window.output_height, window.crt_aspect);
     SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
     SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
     SDL_RenderClear(window.renderer);
@@ -58,9 +59,8 @@ void render() {
 }
 
 [[noreturn]] void no_window(const char* what) {
-    std::fprintf(stderr,
-                 "lucidawn: cannot open a window (%s: %s); is DISPLAY or WAYLAND_DISPLAY set?\n",
-                 what, SDL_GetError());
+    std::fprintf(stderr, "lucidawn: cannot open a window on the display (%s: %s)\n", what,
+                 SDL_GetError());
     std::exit(1);
 }
 
@@ -72,6 +72,22 @@ void window_open(bool crt_aspect) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A reader's window: leave the desktop's compositor on.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Only the desktop's own display: SDL would otherwise fall back to the
+    // console's framebuffer, and a display library that is tried needlessly
+    // prints on standard error.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool has_x11 = x11 != nullptr && *x11 != '\0';
+    bool has_wayland = wayland != nullptr && *wayland != '\0';
+    if (!has_x11 && !has_wayland) {
+        std::fprintf(stderr, "lucidawn: cannot open a window: no display (DISPLAY and "
+                             "WAYLAND_DISPLAY are not set)\n");
+        std::exit(1);
+    }
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, has_x11 && has_wayland ? "x11,wayland"
+                                          : has_x11              ? "x11"
+                                                                 : "wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) no_window("video");
     SDL_Rect usable{0, 0, VGA_SCREEN_WIDTH_PX, VGA_SCREEN_HEIGHT_PX};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -91,18 +107,23 @@ void window_open(bool crt_aspect) {
     // Crisp pixels at every scale.
     SDL_SetTextureScaleMode(window.texture, SDL_ScaleModeNearest);
     window.rgb.assign(vga_raster_bytes(SCREEN_ROWS), 0);
-    window.needs_render = true;
+    window_resized();
 }
 
-void window_show(uint64_t now_ms) {
+void window_show(int64_t now_ns) {
     if (window.renderer == nullptr) return;
     VgaText text = vga_text_of_pc();
-    VgaBlink blink = visible_blink(text, now_ms);
-    if (!same_as_shown(window.shown, blink)) {
+    VgaBlink blink = visible_blink(text, static_cast<uint64_t>(now_ns / 1'000'000));
+    window.frame_pending = !same_as_shown(window.shown, blink);
+    // As the adapter, at most one frame each 70th of a second: what changed
+    // meanwhile shows together in the next one.
+    if (window.frame_pending && now_ns >= window.next_frame_ns) {
         vga_raster_draw(text, blink, window.rgb.data());
         SDL_UpdateTexture(window.texture, nullptr, window.rgb.data(), VGA_SCREEN_WIDTH_PX * 3);
         remember_shown(window.shown, blink);
         window.frames_drawn++;
+        window.frame_pending = false;
+        window.next_frame_ns = now_ns + VGA_FRAME_NS;
         window.needs_render = true;
     }
     if (window.needs_render) {
@@ -111,10 +132,18 @@ void window_show(uint64_t now_ms) {
     }
 }
 
-int64_t window_next_blink_ms(uint64_t now_ms) {
+int64_t window_next_wake_ns(int64_t now_ns) {
+    if (window.frame_pending) return window.next_frame_ns;
     VgaText text = vga_text_of_pc();
     if (!vga_text_blinks(text) && !cursor_shown(text)) return -1;
-    return static_cast<int64_t>(vga_next_blink_change_ms(now_ms));
+    uint64_t now_ms = static_cast<uint64_t>(now_ns / 1'000'000);
+    return static_cast<int64_t>(vga_next_blink_change_ms(now_ms)) * 1'000'000;
+}
+
+void window_resized() {
+    // Asked once here, not for every frame: the X server answers it in a round trip.
+    SDL_GetRendererOutputSize(window.renderer, &window.output_width, &window.output_height);
+    window.needs_render = true;
 }
 
 void window_toggle_fullscreen() {

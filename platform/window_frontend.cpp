@@ -99,7 +99,10 @@ void handle_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 end_now(window.program_ended ? window.exit_code : 0);
-            window.needs_render = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                window_resized();
+            else
+                window.needs_render = true;
             break;
         case SDL_KEYDOWN: handle_key_down(event.key); break;
         case SDL_TEXTINPUT:
@@ -119,15 +122,15 @@ void handle_pending_events() {
         handle_event(event);
 }
 
-// Sleeps until an event, the deadline (0: none) or the next visible blink
-// phase, handles what came and shows the screen.
+// Sleeps until an event, the deadline (0: none), a frame that waits or the
+// next visible blink phase; handles what came and shows the screen.
 void wait_for_events(int64_t deadline_ns) {
     int64_t now = monotonic_ns();
     int64_t until = deadline_ns;
-    int64_t blink_ms = window_next_blink_ms(frontend_now_ms());
-    if (blink_ms >= 0) {
-        int64_t blink_ns = window.epoch_ns + blink_ms * 1'000'000;
-        if (until == 0 || blink_ns < until) until = blink_ns;
+    int64_t wake_ns = window_next_wake_ns(now - window.epoch_ns);
+    if (wake_ns >= 0) {
+        wake_ns += window.epoch_ns;
+        if (until == 0 || wake_ns < until) until = wake_ns;
     }
     int timeout_ms = -1;
     if (until != 0)
@@ -187,7 +190,7 @@ void frontend_present() {
     pc.dac_changed = false;
     pc.screen_replaced = false;
     pc.pending_scroll_lines = 0;
-    window_show(frontend_now_ms());
+    window_show(monotonic_ns() - window.epoch_ns);
 }
 
 void frontend_wait_for_key() {
