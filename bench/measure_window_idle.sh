@@ -17,8 +17,8 @@ seconds=${4:-30}
 driver=${SDL_AUDIODRIVER:-dummy}
 
 case $tune in
-  music) pick=(Down Return) ;;            # the first key moves the bar unseen, to tune 1
-  silence) pick=(Down Down Down Return) ;; # line 3
+  music) pick=(Down Return) tokens="down enter" ;; # the first key moves the bar unseen, to tune 1
+  silence) pick=(Down Down Down Return) tokens="down down down enter" ;; # line 3
   *) echo "measure_window_idle.sh: music or silence, not $tune" >&2; exit 2 ;;
 esac
 
@@ -41,14 +41,29 @@ export DISPLAY=:$(head -1 "$tmp/display")
 (cd "$issue" && SDL_AUDIODRIVER=$driver exec "$exe" --window >/dev/null 2>&1) &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
-sleep 9 # the banner and the fade in of the tune menu (keys typed during it are dropped)
+
+# Waits until the window (at 2x) shows what lucidawn-headless --png draws
+# after the keys KEYS: the screen has been reached and its fade has ended.
+# Keys typed during a fade would be dropped.
+wait_for_screen() {
+  (cd "$issue" && "$(dirname "$exe")/lucidawn-headless" --keys "$1" --png "$tmp/expected.png") \
+    >/dev/null 2>&1
+  for _ in $(seq 600); do
+    import -window "$window" png:- 2>/dev/null | convert - -sample 50% "$tmp/shot.png" 2>/dev/null
+    [ "$(compare -metric AE "$tmp/shot.png" "$tmp/expected.png" null: 2>&1)" = 0 ] && return 0
+    sleep 0.2
+  done
+  echo "measure_window_idle.sh: the screen after \"$1\" never showed" >&2
+  exit 1
+}
+
+wait_for_screen ""
 for key in "${pick[@]}"; do
   xdotool key --window "$window" "$key"
-  sleep 0.3
 done
-sleep 6 # the fade out and the title screen's fade in
+wait_for_screen "$tokens"
 xdotool key --window "$window" x
-sleep 6 # the main menu's fade in
+wait_for_screen "$tokens x"
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/status"; }
@@ -58,7 +73,6 @@ hz=$(getconf CLK_TCK)
 start_ticks=$(ticks "$pid")
 start_x=$(ticks "$xpid")
 start_switches=$(switches)
-[ -n "${LUCIDAWN_SHOT:-}" ] && import -window "$window" "$LUCIDAWN_SHOT"
 sleep "$seconds"
 end_ticks=$(ticks "$pid")
 end_x=$(ticks "$xpid")
