@@ -37,6 +37,43 @@ std::string utf8(std::string_view cp437) {
     return text;
 }
 
+// The text lines of the article whose title line is title (marker replaced
+// by a blank, as the index keeps it), read straight from the file.
+std::vector<std::string> article_text(const std::string& dir, const std::string& title) {
+    std::string data = read_file(dir + "/ARTICLE.DAT");
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < data.size();) {
+        size_t end = data.find("\r\n", at);
+        if (end == std::string::npos) end = data.size();
+        lines.push_back(data.substr(at, end - at));
+        at = end + 2;
+    }
+    std::string key = "\x9F" + title.substr(1);
+    std::vector<std::string> text;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (lines[i] != key) continue;
+        // The byline line follows the title line; the end line closes the text.
+        for (size_t k = i + 2; k < lines.size() && (lines[k].empty() || lines[k][0] != '\xA1'); k++)
+            text.push_back(lines[k]);
+        break;
+    }
+    return text;
+}
+
+// A text line as a page row shows it: colour codes take no cell, and the
+// row is blank after the text.
+std::string page_row(const std::string& line) {
+    std::string row;
+    int cells = 0;
+    for (char c : line) {
+        uint8_t byte = static_cast<uint8_t>(c);
+        if (byte == 0xAA || byte == 0xAB || byte == 0xAC) continue;
+        row += cp437_utf8(byte);
+        cells++;
+    }
+    return row + std::string(80 - cells, ' ');
+}
+
 // The bundled data files alone in a directory: the reader looks for them in
 // the current directory, and no tune is chosen.
 std::string bundled_issue_dir() {
@@ -101,6 +138,12 @@ TEST(BundledIssueRun, EveryArticleOfTheListOpensWithItsOwnTitleAndAuthor) {
             << header;
         EXPECT_NE(header.find("Author:[" + utf8(article.byline.substr(1)) + "]"), std::string::npos)
             << header;
+
+        // The page shows the article's own first lines from screen row 7 on.
+        std::vector<std::string> text = article_text(dir, article.title);
+        ASSERT_FALSE(text.empty());
+        for (size_t line = 0; line < text.size() && line < 18; line++)
+            EXPECT_EQ(viewer.rows[6 + line], page_row(text[line])) << "page row " << line + 1;
 
         // Back in the list, the bar is still on the entry that was opened.
         HeadlessRun list = run_headless(dir, keys + "enter esc");
