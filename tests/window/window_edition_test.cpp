@@ -95,6 +95,10 @@ const WayOut WAYS_OUT[] = {
     {"CtrlCInTheWindow", 0, "ctrl+c", 128 + SIGINT},
 };
 
+void PrintTo(const WayOut& way, std::ostream* out) {
+    *out << way.name;
+}
+
 class WindowWaysOut : public WindowEdition, public testing::WithParamInterface<WayOut> {};
 
 TEST_P(WindowWaysOut, EndsAtOnceWithTheSoundStopped) {
