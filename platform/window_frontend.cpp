@@ -1,13 +1,15 @@
 // The window frontend: shows the emulated PC in a desktop window through SDL
 // and feeds it the keys pressed there. The program runs on the main thread and
 // its waits are the window's event loop: a wait for a key or a pause sleeps
-// in SDL until an event, the deadline, or the next visible blink phase.
+// in SDL until an event, the deadline, a frame that waits or the next
+// visible blink phase.
 //
 // The terminal that started the window is left as it was: no modes, no
 // drawing. Ctrl-C there, SIGTERM and SIGHUP reach the main thread as an SDL
 // event (a thread of its own waits for them) and end the program at once.
 #include "platform/audio_out.h"
 #include "platform/frontend.h"
+#include "platform/host_clock.h"
 #include "platform/pc.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
@@ -15,23 +17,12 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <thread>
 #include <unistd.h>
 
 Window window;
 
 namespace {
-
-// A pause that follows the previous one this closely continues its time line,
-// so that a run of pauses (a fade's 63 steps) does not drift by the drawing.
-constexpr int64_t PAUSE_CHAIN_SLACK_NS = 50'000'000;
-
-int64_t monotonic_ns() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 sigset_t exit_signals() {
     sigset_t set;
@@ -203,12 +194,7 @@ void frontend_poll_keys() {
 }
 
 void frontend_pause_ms(uint32_t ms) {
-    int64_t now = monotonic_ns();
-    int64_t base = now;
-    if (window.pause_deadline_ns != 0 && now - window.pause_deadline_ns < PAUSE_CHAIN_SLACK_NS)
-        base = window.pause_deadline_ns;
-    int64_t deadline = base + static_cast<int64_t>(ms) * 1'000'000;
-    window.pause_deadline_ns = deadline;
+    int64_t deadline = next_pause_deadline_ns(&window.pause_deadline_ns, ms);
     while (monotonic_ns() < deadline)
         wait_for_events(deadline);
 }

@@ -47,6 +47,16 @@ class WindowEdition : public testing::Test {
             << "after keys \"" << keys << "\": " << differing
             << " pixels differ (-1: not an integer scale of 720x400); see " << out;
     }
+    // On to the title screen with tune 1 playing.
+    void start_tune_one() {
+        start();
+        if (HasFatalFailure()) return;
+        expect_screen("");
+        program.press("Down"); // moves the bar unseen
+        program.press("Return");
+        expect_screen("down enter");
+        ASSERT_TRUE(wait_for_file_growth(audio, 0)) << "no tune playing";
+    }
     // Ended, with the tune's output no longer growing.
     void expect_ended_quietly(int exit_code) {
         ASSERT_TRUE(program.wait_for_exit()) << "still running";
@@ -64,12 +74,8 @@ class WindowEdition : public testing::Test {
 XServer* WindowEdition::x = nullptr;
 
 TEST_F(WindowEdition, ShowsWhatThePngShowsAndTheCloseButtonEndsIt) {
-    start();
-    expect_screen("");
-    program.press("Down");
-    program.press("Return");
-    expect_screen("down enter");
-    ASSERT_TRUE(wait_for_file_growth(audio, 0)) << "no tune playing";
+    start_tune_one();
+    if (HasFatalFailure()) return;
     program.press("x");
     expect_screen("down enter x"); // the main menu
     program.press("Return");
@@ -103,12 +109,8 @@ class WindowWaysOut : public WindowEdition, public testing::WithParamInterface<W
 
 TEST_P(WindowWaysOut, EndsAtOnceWithTheSoundStopped) {
     const WayOut& way = GetParam();
-    start();
-    expect_screen("");
-    program.press("Down");
-    program.press("Return");
-    expect_screen("down enter");
-    ASSERT_TRUE(wait_for_file_growth(audio, 0)) << "no tune playing";
+    start_tune_one();
+    if (HasFatalFailure()) return;
     if (way.signal != 0)
         kill(program.pid, way.signal);
     else
@@ -124,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Each, WindowWaysOut, testing::ValuesIn(WAYS_OUT),
 TEST_F(WindowEdition, FatalReportStaysOnScreenUntilAKey) {
     std::string empty = make_temp_dir("empty"); // no ARTICLE.DAT
     start(empty);
+    if (HasFatalFailure()) return;
     std::string report;
     for (int i = 0; i < 600 && report.empty(); i++) {
         report = read_file(program.stdout_path);
