@@ -63,15 +63,15 @@ def normalise(v):
 
 HEAD = [
     ((0.0, -0.25, 0.0), (0.92, 1.08, 0.9)),    # cranium
-    ((0.0, 0.35, 0.05), (0.82, 0.72, 0.8)),    # jaw and cheeks
-    ((0.0, 0.92, 0.3), (0.34, 0.24, 0.42)),    # chin
+    ((0.0, 0.32, 0.05), (0.82, 0.66, 0.8)),    # jaw and cheeks
+    ((0.0, 0.84, 0.3), (0.34, 0.22, 0.42)),    # chin
     ((0.0, 0.22, 0.72), (0.13, 0.36, 0.3)),    # bridge of the nose
     ((0.0, 0.5, 0.84), (0.17, 0.13, 0.22)),    # its tip
     ((-0.34, -0.16, 0.6), (0.32, 0.12, 0.24)), # brows
     ((0.34, -0.16, 0.6), (0.32, 0.12, 0.24)),
     ((-0.45, 0.32, 0.5), (0.3, 0.24, 0.3)),    # cheekbones
     ((0.45, 0.32, 0.5), (0.3, 0.24, 0.3)),
-    ((0.0, 0.76, 0.62), (0.27, 0.08, 0.14)),   # lips
+    ((0.0, 0.68, 0.62), (0.27, 0.08, 0.14)),   # lips
     ((-0.93, 0.12, -0.1), (0.13, 0.3, 0.25)),  # ears
     ((0.93, 0.12, -0.1), (0.13, 0.3, 0.25)),
 ]
@@ -85,15 +85,15 @@ def head_height(wx, wy):
     if abs(wx) < 0.5 and 0.7 < wy < 1.9:  # the neck
         neck = 0.45 * math.sqrt(max(0.0, 1 - (wx / 0.5) ** 2)) - 0.2
         z = smax(z, neck)
-    shoulders = ellipsoid(wx, wy, ((0.0, 3.05, -0.5), (2.25, 1.75, 1.0)))
+    shoulders = ellipsoid(wx, wy, ((0.0, 2.8, -0.5), (2.3, 1.75, 1.0)))
     z = smax(z, shoulders, 5.0)
     if z is not None:
         for ex, ey in EYES:  # the sockets sink in under the brows
             d = ((wx - ex) / 0.24) ** 2 + ((wy - ey) / 0.14) ** 2
             if d < 1:
                 z -= 0.12 * (1 - d)
-        d = (wx / 0.22) ** 2 + ((wy - 0.66) / 0.05) ** 2  # the line between the lips
-        if d < 1 and wy < 0.7:
+        d = (wx / 0.22) ** 2 + ((wy - 0.6) / 0.05) ** 2  # the line between the lips
+        if d < 1 and wy < 0.64:
             z -= 0.04 * (1 - d)
     return z
 
@@ -124,7 +124,7 @@ def picture_sysop():
             n = normalise((-zx / (2 * eps), -zy / (2 * eps), 1.0))
             lit = max(0.0, sum(a * b for a, b in zip(n, monitor)))
             rim = max(0.0, sum(a * b for a, b in zip(n, lamp)))
-            body = wy > 1.35 and abs(wx) > 0.5 or wy > 1.8
+            body = wy > 1.15 and abs(wx) > 0.45 or wy > 1.6
             hair = wy < -0.55 + 0.25 * abs(wx) ** 2 and not body or (abs(wx) > 0.8 and wy < -0.1)
             albedo = 0.55 if body else 0.45 if hair else 1.0
             value = 0.06 + 0.9 * albedo * lit ** 1.2
@@ -136,7 +136,7 @@ def picture_sysop():
             else:
                 ramp_cell(pic, x, y, GLOW, value)
     # the mouth, a line drawn tight
-    mouth_y = int(round(cy + 0.68 * scale / aspect))
+    mouth_y = int(round(cy + 0.62 * scale / aspect))
     for x in range(int(round(cx - 0.2 * scale)), int(round(cx + 0.2 * scale)) + 1):
         pic.put(x, mouth_y, 0xC4, 1, pic.bg_at(x, mouth_y))
     # glasses: two frames with the screen's text in the lenses
@@ -319,7 +319,7 @@ def picture_night_shift():
     lit_room(pic, 27, 53, 150, 153, 3, [
         (3, 0, "\u250c\u2500\u2500\u2510  o", 11),
         (3, 1, "\u2502>_\u2502 /|", 15),
-        (3, 2, "\u2514\u2500\u2500\u2518 _/\\_   node 1 online", 0),
+        (3, 2, "\u2514\u2500\u2500\u2518 _/\\_   node 1", 0),
     ])
     pic.text(8, 151, "the sysop on 67 \u2500\u2500\u2524", 11, 0)
     lit_room(pic, 27, 53, 213, 216, 6, [
