@@ -13,8 +13,8 @@
 
 struct WebPage {
     bool blink_enabled = true; // off when the reader asks the browser for less motion
-    double epoch_ms = 0;       // the page's clock when the program started
-    double pause_deadline_ms = 0;
+    int64_t epoch_ns = 0;      // the clock when the program started
+    int64_t pause_deadline_ns = 0;
     // What the canvas shows, to draw only when something changed.
     bool drawn = false;
     uint8_t drawn_screen[SCREEN_BYTES] = {};

@@ -4,6 +4,7 @@
 #include "platform/audio_out.h"
 #include "platform/cp437.h"
 #include "platform/frontend.h"
+#include "platform/host_clock.h"
 #include "platform/pc.h"
 #include "platform/vga_raster.h"
 #include "platform/web.h"
@@ -15,11 +16,10 @@ WebPage web_page;
 
 namespace {
 
-// A pause that follows the previous one this closely continues its time line,
-// so that a run of pauses does not drift by the time spent drawing. A browser
-// may hold a timer back by several frames (a busy machine, a collection), more
-// than a terminal's sleep overshoots: a fade then catches up on its next steps.
-constexpr double PAUSE_CHAIN_SLACK_MS = 250;
+// A browser may hold a timer back by several frames (a busy machine, a
+// collection), far more than a terminal's sleep overshoots: a pause that late
+// still continues the previous one, and a fade catches up on its next steps.
+constexpr int64_t BROWSER_PAUSE_CHAIN_SLACK_NS = 250'000'000;
 
 bool blink_shows() {
     if (!web_page.blink_enabled) return false;
@@ -99,7 +99,7 @@ std::string screen_text_for_readers(const uint8_t* screen) {
 void web_start() {
     web_page = WebPage{};
     web_page.blink_enabled = web_blink_enabled() != 0;
-    web_page.epoch_ms = web_now_ms();
+    web_page.epoch_ns = monotonic_ns();
     web_page.raster.resize(vga_raster_bytes(SCREEN_ROWS));
 }
 
@@ -140,26 +140,18 @@ void frontend_poll_keys() {
 }
 
 void frontend_pause_ms(uint32_t ms) {
-    double now = web_now_ms();
-    double base = now;
-    if (web_page.pause_deadline_ms != 0 &&
-        now - web_page.pause_deadline_ms < PAUSE_CHAIN_SLACK_MS) {
-        base = web_page.pause_deadline_ms;
-    }
-    double deadline = base + ms;
-    web_page.pause_deadline_ms = deadline;
+    int64_t deadline =
+        next_pause_deadline_ns(&web_page.pause_deadline_ns, ms, BROWSER_PAUSE_CHAIN_SLACK_NS);
     // Each wait gives the browser its turn to show the frame.
-    while (now < deadline) {
-        web_wait(deadline - now, 0);
+    for (int64_t now = monotonic_ns(); now < deadline; now = monotonic_ns()) {
+        web_wait(static_cast<double>(deadline - now) / 1e6, 0);
         take_keys();
         frontend_present();
-        now = web_now_ms();
     }
 }
 
 uint64_t frontend_now_ms() {
-    double elapsed = web_now_ms() - web_page.epoch_ms;
-    return elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0;
+    return static_cast<uint64_t>((monotonic_ns() - web_page.epoch_ns) / 1'000'000);
 }
 
 void frontend_beep() {}

@@ -19,7 +19,6 @@ extern "C" {
 // for_key tells a wait for a key from a pause.
 void web_wait(double timeout_ms, int for_key);
 int web_take_key();
-double web_now_ms();
 int web_blink_enabled();
 // A frame for the canvas; characters_lit is the blink phase it shows.
 void web_draw(const uint8_t* rgb, int width_px, int height_px, int palette_changed,

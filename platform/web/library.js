@@ -11,9 +11,6 @@ mergeInto(LibraryManager.library, {
   web_take_key: function () {
     return Module.page.takeKey();
   },
-  web_now_ms: function () {
-    return performance.now();
-  },
   web_blink_enabled: function () {
     return Module.page.blinkEnabled ? 1 : 0;
   },
