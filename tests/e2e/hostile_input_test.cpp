@@ -1,7 +1,7 @@
 // Input that no one types, through the real terminal frontend: pastes of any
 // size are read in full; terminals' replies and mouse reports are no keys.
+#include "tests/e2e/e2e_issue.h"
 #include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/small_issue.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/support/test_support.h"
 
@@ -21,11 +21,7 @@ TEST_P(Paste, OfAnySizeIsReadAndTheReaderGoesOn) {
     std::string dir = make_issue("paste", true);
     TmuxSession tmux;
     ASSERT_TRUE(tmux.start(wrapped_command(LUCIDAWN_TERMINAL_EXE " -v"), dir));
-    ASSERT_TRUE(tmux.wait_for("silence")) << tmux.capture();
-    tmux.send_keys("Down Down Down Enter");
-    ASSERT_TRUE(tmux.wait_for("E L E C T R O N I C")) << tmux.capture();
-    tmux.send_keys("x");
-    ASSERT_TRUE(tmux.wait_for("art gallery")) << tmux.capture();
+    ASSERT_TRUE(silence_to_main_menu(tmux));
 
     tmux.paste(std::string(static_cast<size_t>(GetParam()), 'x')); // ignored by the menu
     tmux.send_keys("Escape");
@@ -42,11 +38,7 @@ TEST(TerminalReplies, LeaveTheArticleViewerOpen) {
     std::string dir = make_issue("replies", true);
     PtyTerminal term;
     ASSERT_TRUE(term.start(dir, {LUCIDAWN_TERMINAL_EXE, "-v"}, {"SDL_AUDIODRIVER=dummy"}));
-    ASSERT_TRUE(term.wait_for("silence")) << term.screen_text();
-    term.send("\x1b[B\x1b[B\x1b[B\r");
-    ASSERT_TRUE(term.wait_for("E L E C T R O N I C")) << term.screen_text();
-    term.send("x");
-    ASSERT_TRUE(term.wait_for("art gallery")) << term.screen_text();
+    ASSERT_TRUE(silence_to_main_menu(term));
     term.send("\r"); // the introduction
     ASSERT_TRUE(term.wait_for("Author:[")) << term.screen_text();
 
@@ -73,11 +65,7 @@ TEST(KeyFlood, RingsTheBellOnlyAFewTimesASecond) {
     std::string dir = make_issue("flood", true);
     PtyTerminal term;
     ASSERT_TRUE(term.start(dir, {LUCIDAWN_TERMINAL_EXE, "-v"}, {"SDL_AUDIODRIVER=dummy"}));
-    ASSERT_TRUE(term.wait_for("silence")) << term.screen_text();
-    term.send("\x1b[B\x1b[B\x1b[B\r");
-    ASSERT_TRUE(term.wait_for("E L E C T R O N I C")) << term.screen_text();
-    term.send("x");
-    ASSERT_TRUE(term.wait_for("art gallery")) << term.screen_text();
+    ASSERT_TRUE(silence_to_main_menu(term));
 
     auto start = std::chrono::steady_clock::now();
     term.send(std::string(5000, 'x')); // ignored by the menu

@@ -1,5 +1,5 @@
 // Ctrl-C acts at once even while the reader is busy reading a huge file.
-#include "tests/e2e/small_issue.h"
+#include "tests/e2e/e2e_issue.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/support/test_support.h"
 

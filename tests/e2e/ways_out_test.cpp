@@ -1,7 +1,7 @@
 // Every way the reader can end, in a real terminal: the terminal comes back
 // as it was (modes, cursor, colours), the exit status is the expected one, no
 // sound goes on playing and no process is left.
-#include "tests/e2e/small_issue.h"
+#include "tests/e2e/e2e_issue.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/support/test_support.h"
 
@@ -119,6 +119,26 @@ bool default_rendition_at(const std::string& line, size_t pos) {
     return !fg && !bg && !other;
 }
 
+// The row of the shell's status line ("EXIT=N"), or the screen's size.
+size_t exit_row_of(const std::vector<std::string>& screen) {
+    size_t row = 0;
+    while (row < screen.size() && screen[row].rfind("EXIT=", 0) != 0)
+        row++;
+    return row;
+}
+
+// The terminal is as the shell left it: the same modes, reads that block,
+// the cursor shown, and no colour of the program's on the shell's status line.
+void expect_terminal_given_back(const TmuxSession& tmux, size_t exit_row) {
+    EXPECT_EQ(read_file(tmux.dir + "/modes.before"), read_file(tmux.dir + "/modes.after"));
+    EXPECT_EQ(read_file(tmux.dir + "/input.after"), "blocking\n");
+    EXPECT_EQ(tmux.cursor().back(), '1') << "cursor hidden after the program ended";
+    std::vector<std::string> coloured = lines_of(tmux.capture(true));
+    ASSERT_LT(exit_row, coloured.size());
+    EXPECT_TRUE(default_rendition_at(coloured[exit_row], 0))
+        << testing::PrintToString(coloured[exit_row]);
+}
+
 class WaysOut : public testing::TestWithParam<WayOut> {
   protected:
     void SetUp() override {
@@ -157,9 +177,7 @@ TEST_P(WaysOut, TheTerminalComesBackAndNothingGoesOn) {
 
     // The shell's status line comes back below the emulated cursor.
     std::vector<std::string> screen = lines_of(tmux.capture());
-    size_t exit_row = 0;
-    while (exit_row < screen.size() && screen[exit_row].rfind("EXIT=", 0) != 0)
-        exit_row++;
+    size_t exit_row = exit_row_of(screen);
     ASSERT_LT(exit_row, screen.size()) << tmux.capture();
     // (The rest of the line still shows what the program left there.)
     std::string status =
@@ -167,14 +185,7 @@ TEST_P(WaysOut, TheTerminalComesBackAndNothingGoesOn) {
     EXPECT_EQ(status, "EXIT=" + std::to_string(way.exit_code)) << tmux.capture();
     EXPECT_NE(tmux.capture().find(way.last_words), std::string::npos) << tmux.capture();
 
-    EXPECT_EQ(read_file(dir + "/modes.before"), read_file(dir + "/modes.after"));
-    EXPECT_EQ(read_file(dir + "/input.after"), "blocking\n");
-    EXPECT_EQ(tmux.cursor().back(), '1') << "cursor hidden after the program ended";
-    // The shell's output after the program carries no colour of the program's.
-    std::vector<std::string> coloured = lines_of(tmux.capture(true));
-    ASSERT_EQ(coloured.size(), screen.size());
-    const std::string& line = coloured[exit_row];
-    EXPECT_TRUE(default_rendition_at(line, 0)) << testing::PrintToString(line);
+    expect_terminal_given_back(tmux, exit_row);
 
     // The sound has stopped for good and the program is gone.
     long size = file_size(audio);
@@ -195,11 +206,7 @@ TEST(WaysOutClosingScreen, ThePromptComesBackBelowTheClosingText) {
     std::string dir = make_issue("closing", true);
     TmuxSession tmux;
     ASSERT_TRUE(tmux.start(wrapped_command(LUCIDAWN_TERMINAL_EXE " -v"), dir));
-    ASSERT_TRUE(tmux.wait_for("silence")) << tmux.capture();
-    tmux.send_keys("Down Down Down Enter");
-    ASSERT_TRUE(tmux.wait_for("E L E C T R O N I C")) << tmux.capture();
-    tmux.send_keys("x");
-    ASSERT_TRUE(tmux.wait_for("art gallery")) << tmux.capture();
+    ASSERT_TRUE(silence_to_main_menu(tmux));
     tmux.send_keys("Escape");
     ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
     std::vector<std::string> screen = lines_of(tmux.capture());
@@ -269,18 +276,11 @@ TEST_P(InputNotATerminal, TheTerminalComesBackAllTheSame) {
     ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
 
     std::vector<std::string> screen = lines_of(tmux.capture());
-    size_t exit_row = 0;
-    while (exit_row < screen.size() && screen[exit_row].rfind("EXIT=", 0) != 0)
-        exit_row++;
+    size_t exit_row = exit_row_of(screen);
     ASSERT_LT(exit_row, screen.size()) << tmux.capture();
     EXPECT_EQ(screen[exit_row].rfind("EXIT=" + std::to_string(c.exit_code), 0), 0u)
         << tmux.capture();
-    EXPECT_EQ(read_file(dir + "/modes.before"), read_file(dir + "/modes.after"));
-    EXPECT_EQ(tmux.cursor().back(), '1') << "cursor hidden after the program ended";
-    std::vector<std::string> coloured = lines_of(tmux.capture(true));
-    ASSERT_EQ(coloured.size(), screen.size());
-    EXPECT_TRUE(default_rendition_at(coloured[exit_row], 0))
-        << testing::PrintToString(coloured[exit_row]);
+    expect_terminal_given_back(tmux, exit_row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputNotATerminal, testing::ValuesIn(INPUT_CASES),
