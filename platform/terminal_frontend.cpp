@@ -139,7 +139,7 @@ void show_too_small_message(int columns, int rows) {
                           columns, rows);
     terminal.output_changed = true;
     send_output(message, static_cast<size_t>(n));
-    terminal.screen.pen_fg = terminal.screen.pen_bg = -1;
+    terminal_screen_forget_pen(terminal.screen);
 }
 
 void handle_resize() {
@@ -153,6 +153,7 @@ void handle_resize() {
         if (!terminal.fits || terminal.screen.origin_row + SCREEN_ROWS - 1 > rows) {
             terminal.screen.origin_row = 1;
             send_output("\x1b[0m\x1b[2J", 8);
+            terminal_screen_forget_pen(terminal.screen);
         }
         terminal.screen.repaint_all = true;
     }
@@ -200,6 +201,7 @@ void wait_for_events(int64_t deadline_ns) {
         enter_raw_mode();
         terminal.screen.repaint_all = true;
         terminal.screen.terminal_cursor_shown = true;
+        terminal_screen_forget_pen(terminal.screen); // the shell ran meanwhile
     }
     if (now >= terminal.next_blink_ns) {
         terminal.screen.blink_on = !terminal.screen.blink_on;
@@ -302,6 +304,10 @@ void terminal_start() {
         terminal.fits = true;
     }
     terminal_screen_reset(terminal.screen, detect_color_mode(), 1);
+    // REP only when asked for: TERM's description is no promise (PuTTY says
+    // xterm and has no REP; tmux repeats only ASCII glyphs).
+    const char* rep = std::getenv("LUCIDAWN_REP");
+    terminal.screen.use_rep = rep != nullptr && std::strcmp(rep, "1") == 0;
     if (!terminal.fits) terminal.screen.repaint_all = true;
     pc_set_cursor_position(1, start_row);
     terminal.epoch_ns = monotonic_ns();
@@ -344,7 +350,7 @@ void frontend_present() {
         // What the terminal shows is unknown: everything again, from
         // unknown colours and cursor.
         terminal.repaint_owed = false;
-        terminal.screen.pen_fg = terminal.screen.pen_bg = -1;
+        terminal_screen_forget_pen(terminal.screen);
         terminal.screen.terminal_cursor_shown = true;
         handle_resize();
     }
