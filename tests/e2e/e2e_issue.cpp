@@ -11,9 +11,6 @@ std::string make_issue(const char* name, bool pictures) {
     return dir;
 }
 
-const std::string PLAYER = std::string("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw ") +
-                           LUCIDAWN_TERMINAL_EXE + " -v";
-
 namespace {
 
 // The screens on the way, and the keys that leave each.

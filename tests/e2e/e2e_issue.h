@@ -11,7 +11,8 @@
 std::string make_issue(const char* name, bool pictures);
 
 // The reader with its sound written to audio.raw, in real time.
-extern const std::string PLAYER;
+constexpr const char* PLAYER =
+    "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw " LUCIDAWN_TERMINAL_EXE " -v";
 
 // Chooses silence in the tune menu and passes the title screen.
 testing::AssertionResult silence_to_main_menu(const TmuxSession& tmux);

@@ -36,7 +36,7 @@ bool tmux_available() {
 namespace {
 
 // Whether reads from the terminal block again, as the shell expects.
-const std::string INPUT_BLOCKING =
+constexpr const char* INPUT_BLOCKING =
     "python3 -c 'import fcntl, os; "
     "print(\"nonblocking\" if fcntl.fcntl(0, fcntl.F_GETFL) & os.O_NONBLOCK else \"blocking\")'";
 

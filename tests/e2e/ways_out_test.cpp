@@ -295,7 +295,7 @@ TEST(OutputNotATerminal, TheReaderSaysItNeedsOneAndEnds) {
     if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
     std::string dir = make_issue("stdout", true);
     TmuxSession tmux;
-    ASSERT_TRUE(tmux.start(wrapped_command(PLAYER + " > out.txt"), dir));
+    ASSERT_TRUE(tmux.start(wrapped_command(std::string(PLAYER) + " > out.txt"), dir));
     ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
     std::string shown = tmux.capture();
     EXPECT_NE(shown.find("EXIT=1"), std::string::npos) << shown;
@@ -314,7 +314,7 @@ TEST(SmallTerminal, TheLastScreensTextIsShownAtTheEnd) {
     TmuxSession tmux;
     tmux.columns = 70;
     tmux.rows = 20;
-    ASSERT_TRUE(tmux.start(wrapped_command("env MIDAS=-s9 " + PLAYER), dir));
+    ASSERT_TRUE(tmux.start(wrapped_command(std::string("env MIDAS=-s9 ") + PLAYER), dir));
     ASSERT_TRUE(tmux.wait_for("lucidawn needs 80x25.")) << tmux.capture();
     tmux.send_keys("Down Enter");
     ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
