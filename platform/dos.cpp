@@ -44,13 +44,6 @@ ssize_t read_block(void* cookie, char* buffer, size_t size) {
     return n;
 }
 
-int seek_file(void* cookie, off64_t* offset, int whence) {
-    off_t at = lseek(static_cast<int>(reinterpret_cast<intptr_t>(cookie)), *offset, whence);
-    if (at < 0) return -1;
-    *offset = at;
-    return 0;
-}
-
 int close_file(void* cookie) {
     return close(static_cast<int>(reinterpret_cast<intptr_t>(cookie)));
 }
@@ -72,7 +65,16 @@ FILE* open_regular_file(const char* name) {
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    cookie_io_functions_t io{read_block, nullptr, seek_file, close_file};
+    cookie_io_functions_t io{};
+    io.read = read_block;
+    // The offset is off64_t in glibc and off_t in musl (Emscripten).
+    io.seek = [](void* cookie, auto* offset, int whence) -> int {
+        off_t at = lseek(static_cast<int>(reinterpret_cast<intptr_t>(cookie)), *offset, whence);
+        if (at < 0) return -1;
+        *offset = at;
+        return 0;
+    };
+    io.close = close_file;
     FILE* file = fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "rb", io);
     if (file == nullptr) close(fd);
     return file;

@@ -1,6 +1,7 @@
 // State of the terminal frontend.
 #pragma once
 
+#include "platform/host_clock.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_screen.h"
 
@@ -47,7 +48,6 @@ extern Terminal terminal;
 // the program with a message when standard output is no terminal.
 void terminal_start();
 
-int64_t monotonic_ns();
 // Writes everything, waiting while the terminal is slow; gives up on a gone or
 // stalled terminal. Returns how many bytes went out.
 size_t write_all(int fd, const char* data, size_t size);
