@@ -245,6 +245,15 @@ void terminal_start() {
     silence_stderr();
 }
 
+void frontend_reset() {
+    restore_terminal_now();
+    restore_stderr();
+    for (int& fd : terminal.wake_pipe) {
+        if (fd >= 0) close(fd);
+    }
+    terminal = Terminal{};
+}
+
 void frontend_present() {
     if (!terminal.fits) return;
     terminal.frame.clear();

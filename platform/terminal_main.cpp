@@ -4,7 +4,7 @@
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
-    pc_reset();
+    lucidawn_reset();
     terminal_start();
     pc_exit(lucidawn_main(argc, argv));
 }

@@ -1,5 +1,7 @@
 #include "tests/e2e/tmux_session.h"
 
+#include "tests/support/test_support.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +22,6 @@ std::string run(const std::string& command) {
     return out;
 }
 
-std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 } // namespace
 
 bool tmux_available() {
@@ -45,10 +40,10 @@ bool TmuxSession::start(const std::string& command, const std::string& working_d
     static int counter = 0;
     socket = "lucidawn-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     dir = working_dir;
-    std::string shell = "cd " + quote(dir) + " && " + command + "; exec sleep 600";
-    std::string cmd = "tmux -L " + socket +
-                      " -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color" +
-                      " -e COLORTERM=" + colorterm + " " + quote("sh -c " + quote(shell));
+    std::string shell = "cd " + shell_quote(dir) + " && " + command + "; exec sleep 600";
+    std::string cmd =
+        "tmux -L " + socket + " -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color" +
+        " -e COLORTERM=" + colorterm + " " + shell_quote("sh -c " + shell_quote(shell));
     return std::system(cmd.c_str()) == 0;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/cp437.h"
+#include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/terminal_screen.h"
 
@@ -45,7 +46,7 @@ struct VirtualTerminal {
 class TerminalScreenTest : public testing::Test {
   protected:
     void SetUp() override {
-        pc_reset();
+        lucidawn_reset();
         terminal_screen_reset(ts, ColorMode::TRUECOLOR, 1);
     }
     std::string frame() {

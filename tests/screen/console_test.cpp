@@ -1,3 +1,4 @@
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "screen/console.h"
@@ -13,7 +14,7 @@ class ConsoleTest : public testing::Test {
 };
 
 TEST_F(ConsoleTest, StartsOnTheScreenAsFoundWithTheCursorsAttribute) {
-    headless_reset();
+    lucidawn_reset();
     pc_cell(3, 2)[1] = 0x9E; // blink bit is dropped
     pc_set_cursor_position(3, 2);
     console_init();
@@ -162,7 +163,7 @@ TEST_F(ConsoleTest, CopyToScreenIgnoresTheWindow) {
 }
 
 TEST_F(ConsoleTest, TextModeStartsAfresh) {
-    headless_reset();
+    lucidawn_reset();
     pc_cell(1, 1)[1] = 0x1E;
     console_init();
     set_window(5, 5, 10, 10);
