@@ -48,8 +48,9 @@ class BundledIssue(unittest.TestCase):
     def test_articles_read_back_whole(self):
         data = read("ARTICLE.DAT")
         index = load_index(data)
-        self.assertGreaterEqual(len(index), 9)
-        lengths = []
+        self.assertEqual(len(index), 18)  # the article list is full
+        self.assertGreaterEqual(len({byline for _, byline in index}), 5)
+        lengths, words = [], 0
         for title, byline in index:
             with self.subTest(title=title):
                 self.assertLessEqual(len(title), 38)  # fits the article header
@@ -58,6 +59,8 @@ class BundledIssue(unittest.TestCase):
                 self.assertIsNotNone(found)
                 self.assertEqual(found[0], byline)
                 lengths.append(len(found[1]))
+                words += sum(len(line.split()) for line in found[1])
+        self.assertGreaterEqual(words, 12000)
         self.assertTrue(any(150 < n <= 250 for n in lengths), lengths)
         self.assertTrue(any(n < 10 for n in lengths), lengths)
 
