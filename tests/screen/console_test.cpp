@@ -76,6 +76,26 @@ TEST_F(ConsoleTest, ControlBytesFollowTheWriteRules) {
     EXPECT_EQ(screen_text(1, 5, 6), "b ");
 }
 
+TEST_F(ConsoleTest, GlyphsStoreControlBytesAndFollowTheWrapRule) {
+    set_window(10, 5, 20, 8);
+    console.text_attr = 0x1E;
+    uint64_t beeps = pc.beeps;
+    write_glyphs("\a\b\n\r");
+    EXPECT_EQ(screen_text(5, 10, 13), "\a\b\n\r");
+    EXPECT_EQ(screen_attr(13, 5), 0x1E);
+    EXPECT_EQ(pc.beeps, beeps);
+    EXPECT_EQ(cursor_column(), 5);
+    EXPECT_EQ(pc.cursor_column, 14);
+    // In the bottom-right cell the glyph is stored, then the window scrolls it
+    // up with its row, as any character.
+    move_cursor(11, 4);
+    write_glyph('\n');
+    EXPECT_EQ(screen_text(7, 20, 20), "\n");
+    EXPECT_EQ(screen_text(8, 10, 20), std::string(11, ' '));
+    EXPECT_EQ(cursor_column(), 1);
+    EXPECT_EQ(cursor_row(), 4);
+}
+
 TEST_F(ConsoleTest, InvalidWindowsAndMovesAreIgnored) {
     set_window(3, 3, 40, 20);
     move_cursor(5, 6);
