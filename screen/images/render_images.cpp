@@ -3,6 +3,7 @@
 // the art can be looked at without running the reader.
 #include "platform/frontend.h"
 #include "platform/headless.h"
+#include "platform/pc.h"
 #include "platform/screen_png.h"
 #include "screen/builtin_screens.h"
 #include "screen/console.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         lucidawn_reset();
         console_init();
         image.show();
+        pc.cursor_start |= CURSOR_OFF_BIT; // the art alone, with no cursor over it
         std::string path = std::string(argv[1]) + "/" + image.file_name;
         std::string error;
         if (!write_screen_png(path, &error)) {
