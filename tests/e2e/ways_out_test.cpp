@@ -38,20 +38,16 @@ const WayOut WAYS_OUT[] = {
      "Runtime error 002 at "},
     {"MidasError", "MIDAS=-s9", true, "Down Enter", false, false, "", 0, false, 0,
      "MIDAS Error: Illegal Sound Device"},
-<<<<<<< HEAD
     // A signal leaves the main menu on the screen.
     {"CtrlC", "", true, "Down Enter", true, true, "C-c", 0, true, 130, "art gallery"},
     {"Sigterm", "", true, "Down Enter", true, true, "", SIGTERM, true, 128 + SIGTERM,
      "art gallery"},
     {"Sighup", "", true, "Down Enter", true, true, "", SIGHUP, true, 128 + SIGHUP, "art gallery"},
-=======
-    {"CtrlC", "", true, "Down Enter", true, true, "C-c", 0, true, 130, ""},
-    {"Sigterm", "", true, "Down Enter", true, true, "", SIGTERM, true, 128 + SIGTERM, ""},
-    {"Sighup", "", true, "Down Enter", true, true, "", SIGHUP, true, 128 + SIGHUP, ""},
     // Signals that the reader has no use for end it by the same signal.
-    {"Sigusr1", "", true, "Down Enter", true, true, "", SIGUSR1, true, 128 + SIGUSR1, ""},
-    {"Sigalrm", "", true, "Down Enter", true, true, "", SIGALRM, true, 128 + SIGALRM, ""},
->>>>>>> main
+    {"Sigusr1", "", true, "Down Enter", true, true, "", SIGUSR1, true, 128 + SIGUSR1,
+     "art gallery"},
+    {"Sigalrm", "", true, "Down Enter", true, true, "", SIGALRM, true, 128 + SIGALRM,
+     "art gallery"},
 };
 
 void PrintTo(const WayOut& way, std::ostream* out) {
