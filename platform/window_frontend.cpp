@@ -209,7 +209,7 @@ void frontend_reset() {
     window.crt_aspect = false;
     window.fullscreen = false;
     window.rgb.clear();
-    window.shown = WindowShown{};
+    window.shown = VgaDrawn{};
     window.needs_render = false;
     window.frame_pending = false;
     window.next_frame_ns = 0;
