@@ -37,6 +37,16 @@ std::vector<std::string> delays_in(const std::string& trace);
 // or one level further up, else /work/shared/corpus.
 std::string corpus_dir(std::string_view sub);
 
+struct CommandRun {
+    int exit_code = -1;
+    std::string stdout_text;
+    std::string stderr_text;
+};
+
+// Runs executable with args in directory dir, standard input empty.
+CommandRun run_command(const std::string& dir, const std::string& executable,
+                       const std::vector<std::string>& args);
+
 // Runs lucidawn-headless in directory dir with --keys keys and the given
 // program arguments.
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
