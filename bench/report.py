@@ -118,6 +118,18 @@ def terminal_rows(table, terminal, bench):
         table.add(what, "; ".join(parts), command)
 
 
+def raster_rows(table, raster, bench):
+    parts = []
+    for what, name in (("blink lit", "BM_RasterFullFrame"),
+                       ("blink dark", "BM_RasterFullFrame_BlinkDark")):
+        run = raster.get(name)
+        if run:
+            parts.append(f"{fmt_time(time_ns(run))}, "
+                         f"{run['items_per_second'] / 1e6:.0f} Mpixels/s ({what})")
+    table.add("VGA raster, a whole 720×400 frame of a busy screen (what the window draws after "
+              "a change, the PNG writer once)", "; ".join(parts), f"{bench}/lucidawn_bench_raster")
+
+
 def article_rows(table, articles, frontend, bench):
     run = articles.get("BM_PagePassDown")
     table.add("Article viewer, one Down in a 250-line article (the passes, no terminal)",
@@ -253,6 +265,7 @@ def main():
     gallery = Benchmarks(load(results, "gallery"))
     table = Table()
     terminal_rows(table, Benchmarks(load(results, "terminal")), bench)
+    raster_rows(table, Benchmarks(load(results, "raster")), bench)
     frontend = Benchmarks(load(results, "frontend"))
     fade_rows(table, frontend, bench)
     article_rows(table, Benchmarks(load(results, "articles")), frontend, bench)

@@ -25,9 +25,16 @@ void run_frames(benchmark::State& state, ColorMode mode, bool palette_change) {
     size_t bytes = 0;
     int frames = 0;
     int row = 1;
+    // A fade step: every component one unit down, and back. Only black stays
+    // as it was, as in a real fade.
+    uint8_t dimmed[DAC_BYTES];
+    for (int i = 0; i < DAC_BYTES; i++)
+        dimmed[i] = static_cast<uint8_t>(DEFAULT_DAC[i] > 0 ? DEFAULT_DAC[i] - 1 : 0);
+    bool dim = false;
     for (auto _ : state) {
         if (palette_change) {
-            pc_dac_write(pc.dac);
+            dim = !dim;
+            pc_dac_write(dim ? dimmed : DEFAULT_DAC.data());
         } else {
             for (int column = 1; column <= SCREEN_COLUMNS; column++)
                 pc_cell(column, row)[0] ^= 1;

@@ -27,23 +27,6 @@ void clamp_top_row() {
     v.top_row = std::min(v.top_row, last_top_row());
 }
 
-// Opens the file at the first byte of the picture's body, read through
-// read_block; null when no title line matches.
-FILE* open_picture_body(std::string_view title, std::vector<char>& read_block) {
-    int error = 0;
-    FILE* file = dos_open_read("PICS.DAT", &error);
-    if (file == nullptr) fatal_runtime_error(error);
-    std::setvbuf(file, read_block.data(), _IOFBF, read_block.size());
-    if (!find_record(file, title, PICTURE_LINE_MAX)) {
-        pc_trace("picture not found");
-        dos_close(file);
-        return nullptr;
-    }
-    read_data_line(file, PICTURE_LINE_MAX); // the artist's byline
-    read_data_line(file, PICTURE_LINE_MAX); // the separator line
-    return file;
-}
-
 } // namespace
 
 int16_t last_top_row() {
@@ -99,16 +82,30 @@ void browse_picture() {
     }
 }
 
-void show_picture(std::string_view title) {
-    std::vector<char> read_block(PICTURE_READ_BLOCK_BYTES); // outlives the open file
-    FILE* file = open_picture_body(title, read_block);
-    if (file == nullptr) return;
+bool draw_picture(FILE* picture_file, std::string_view title) {
+    if (!find_record(picture_file, title, PICTURE_LINE_MAX)) {
+        pc_trace("picture not found");
+        return false;
+    }
+    read_data_line(picture_file, PICTURE_LINE_MAX); // the artist's byline
+    read_data_line(picture_file, PICTURE_LINE_MAX); // the separator line
     interpreter.bold = false;
     console.text_attr = LIGHT_GREY_ON_BLACK;
     clear_window();
-    draw_body(file);
+    draw_body(picture_file);
     picture_viewer.picture_height = interpreter.row;
+    return true;
+}
+
+void show_picture(std::string_view title) {
+    std::vector<char> read_block(PICTURE_READ_BLOCK_BYTES); // outlives the open file
+    int error = 0;
+    FILE* file = dos_open_read("PICS.DAT", &error);
+    if (file == nullptr) fatal_runtime_error(error);
+    std::setvbuf(file, read_block.data(), _IOFBF, read_block.size());
+    bool found = draw_picture(file, title);
     dos_close(file);
+    if (!found) return;
     fade_in(10);
     browse_picture();
     fade_out(25);

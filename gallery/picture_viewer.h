@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 // Rows moved by PgUp and PgDn.
@@ -20,6 +21,10 @@ extern PictureViewer picture_viewer;
 // the reader scroll it; leaves the screen faded out. A title not in the file
 // shows nothing and returns at once.
 void show_picture(std::string_view title);
+// Finds the picture whose index title is title in picture_file, opened afresh,
+// and draws it into the canvas as the viewer does: colours
+// reset, console cleared, picture_height set. False when no title line matches.
+bool draw_picture(FILE* picture_file, std::string_view title);
 // The key loop: Home, Up, PgUp, End, Down, PgDn; Esc or Enter returns.
 void browse_picture();
 // Canvas rows t to t + 24 onto the screen, one copy.

@@ -99,7 +99,7 @@ void show_too_small_message(int columns, int rows) {
                           "\r\nMake it larger to go on.",
                           columns, rows);
     write_all(terminal.out_fd, message, static_cast<size_t>(n));
-    terminal.screen.pen_fg = terminal.screen.pen_bg = -1;
+    terminal_screen_forget_pen(terminal.screen);
 }
 
 void handle_resize() {
@@ -113,6 +113,7 @@ void handle_resize() {
         if (!terminal.fits || terminal.screen.origin_row + SCREEN_ROWS - 1 > rows) {
             terminal.screen.origin_row = 1;
             write_all(terminal.out_fd, "\x1b[0m\x1b[2J", 8);
+            terminal_screen_forget_pen(terminal.screen);
         }
         terminal.screen.repaint_all = true;
     }
@@ -157,6 +158,7 @@ void wait_for_events(int64_t deadline_ns) {
         enter_raw_mode();
         terminal.screen.repaint_all = true;
         terminal.screen.terminal_cursor_shown = true;
+        terminal_screen_forget_pen(terminal.screen); // the shell ran meanwhile
     }
     if (now >= terminal.next_blink_ns) {
         terminal.screen.blink_on = !terminal.screen.blink_on;
@@ -238,6 +240,10 @@ void terminal_start() {
         terminal.fits = true;
     }
     terminal_screen_reset(terminal.screen, detect_color_mode(), 1);
+    // REP only when asked for: TERM's description is no promise (PuTTY says
+    // xterm and has no REP; tmux repeats only ASCII glyphs).
+    const char* rep = std::getenv("LUCIDAWN_REP");
+    terminal.screen.use_rep = rep != nullptr && std::strcmp(rep, "1") == 0;
     if (!terminal.fits) terminal.screen.repaint_all = true;
     pc_set_cursor_position(1, start_row);
     terminal.epoch_ns = monotonic_ns();

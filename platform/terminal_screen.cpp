@@ -1,75 +1,216 @@
 #include "platform/terminal_screen.h"
 
 #include "platform/cp437.h"
+#include "platform/terminal_sequences.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-int32_t pack(const Rgb& c) {
-    return (c.r << 16) | (c.g << 8) | c.b;
-}
+constexpr int CELLS = SCREEN_COLUMNS * SCREEN_ROWS;
+// Below this many cells to draw, drawing in screen order is always as short.
+constexpr int GROUPING_THRESHOLD = 160;
 
 int scale_dac(uint8_t v) {
     return (v & 63) * 255 / 63;
 }
 
-void append_number(std::string& out, int n) {
-    char digits[12];
-    int len = 0;
-    do {
-        digits[len++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (len > 0)
-        out += digits[--len];
+bool is_blank(uint8_t ch) {
+    return ch == 0 || ch == ' ';
 }
 
-void move_to(std::string& out, int row, int column) {
-    out += "\x1b[";
-    append_number(out, row);
-    out += ';';
-    append_number(out, column);
-    out += 'H';
+struct Look {
+    uint8_t ch;
+    int32_t fg;
+    int32_t bg;
+};
+
+bool same_look(const ShadowCell& shown, const Look& look) {
+    if (shown.bg != look.bg) return false;
+    if (is_blank(look.ch)) return is_blank(shown.ch);
+    return shown.ch == look.ch && shown.fg == look.fg;
 }
 
-// The colour sent for a DAC colour: packed RGB or an xterm palette index.
-int32_t terminal_color(const TerminalScreen& ts, const Rgb& c) {
-    if (ts.color_mode == ColorMode::TRUECOLOR) return pack(c);
-    return nearest_xterm_color(c.r, c.g, c.b);
-}
+// What one frame must show, worked out once for both drawing orders.
+struct FrameCells {
+    Look look[CELLS];
+    bool draw[CELLS];
+    bool known[CELLS]; // the terminal already shows look (a gap may be redrawn)
+    int draw_count = 0;
+};
 
-void append_color(std::string& out, const TerminalScreen& ts, int32_t color, bool foreground) {
-    out += foreground ? "38;" : "48;";
-    if (ts.color_mode == ColorMode::TRUECOLOR) {
-        out += "2;";
-        append_number(out, (color >> 16) & 255);
-        out += ';';
-        append_number(out, (color >> 8) & 255);
-        out += ';';
-        append_number(out, color & 255);
-    } else {
-        out += "5;";
-        append_number(out, color);
+// The bytes of one drawing order, with the pen and cursor they leave.
+struct Writer {
+    const TerminalScreen& ts;
+    const FrameCells& cells;
+    std::string out;
+    int32_t pen_fg;
+    int32_t pen_bg;
+    int row; // terminal coordinates; row 0: unknown
+    int column;
+
+    Writer(const TerminalScreen& screen, const FrameCells& frame_cells)
+        : ts(screen), cells(frame_cells), pen_fg(screen.pen_fg), pen_bg(screen.pen_bg),
+          row(screen.cursor_row), column(screen.cursor_column) {}
+
+    int terminal_row(int index) const { return ts.origin_row + index / SCREEN_COLUMNS; }
+
+    bool pen_fits(const Look& look) const {
+        return look.bg == pen_bg && (is_blank(look.ch) || look.fg == pen_fg);
+    }
+
+    void set_pen(const Look& look) {
+        bool fg = !is_blank(look.ch) && look.fg != pen_fg;
+        bool bg = look.bg != pen_bg;
+        if (!fg && !bg) return;
+        bool truecolor = ts.color_mode == ColorMode::TRUECOLOR;
+        out += "\x1b[";
+        if (fg) append_color_parameters(out, truecolor, look.fg, true);
+        if (fg && bg) out += ';';
+        if (bg) append_color_parameters(out, truecolor, look.bg, false);
+        out += 'm';
+        if (fg) pen_fg = look.fg;
+        pen_bg = look.bg;
+    }
+
+    void move_to(int to_row, int to_column) {
+        append_move(out, row, column, to_row, to_column);
+        row = to_row;
+        column = to_column;
+    }
+
+    // After a glyph in the last column the terminal waits to wrap; where the
+    // cursor then stands differs between terminals, so it is not relied on.
+    void advance_to(int next_column) {
+        column = next_column;
+        if (column > SCREEN_COLUMNS) row = 0;
+    }
+
+    // Draws cells [begin, end) of one row, all of which fit the pen, from the
+    // cursor standing on begin: blanks by ECH where that is shorter, runs of
+    // one glyph by REP where the terminal has it and it is shorter.
+    void draw_run(int begin, int end) {
+        int first_column = begin % SCREEN_COLUMNS + 1;
+        for (int k = begin; k < end;) {
+            uint8_t ch = cells.look[k].ch;
+            int j = k + 1;
+            if (is_blank(ch)) {
+                while (j < end && is_blank(cells.look[j].ch))
+                    j++;
+            } else {
+                while (j < end && cells.look[j].ch == ch)
+                    j++;
+            }
+            int n = j - k;
+            int at = first_column + (k - begin);
+            if (is_blank(ch)) {
+                // Unless the row ends here, the cursor then has to move on.
+                size_t erase = csi_count_length(n);
+                if (at + n <= SCREEN_COLUMNS) erase += move_length(row, at, row, at + n);
+                if (erase < static_cast<size_t>(n)) {
+                    append_csi_count(out, n, 'X'); // the cursor stays
+                    if (j < end) move_to(row, at + n);
+                } else {
+                    out.append(static_cast<size_t>(n), ' ');
+                    advance_to(at + n);
+                }
+            } else {
+                std::string_view glyph = cp437_utf8(ch);
+                out += glyph;
+                // libvterm 0.1.4 leaves the cursor past the edge after a REP
+                // that ends one column before the last: such a run writes its
+                // last glyph itself.
+                int repeats = n - 1, after = 0;
+                if (at + n - 1 == SCREEN_COLUMNS - 1 && repeats > 0) {
+                    repeats--;
+                    after = 1;
+                }
+                if (ts.use_rep && repeats > 0 &&
+                    csi_count_length(repeats) < static_cast<size_t>(repeats) * glyph.size()) {
+                    append_csi_count(out, repeats, 'b');
+                } else {
+                    after += repeats;
+                }
+                for (int r = 0; r < after; r++)
+                    out += glyph;
+                advance_to(at + n);
+            }
+            k = j;
+        }
+    }
+};
+
+// Screen order, row by row. A short gap of unchanged cells that fit the pen
+// is drawn again when that is shorter than moving over it, and a run of
+// blanks may reach over blanks already shown so that one erase covers both.
+void draw_in_screen_order(Writer& w) {
+    const FrameCells& cells = w.cells;
+    for (int row_start = 0; row_start < CELLS; row_start += SCREEN_COLUMNS) {
+        int row_end = row_start + SCREEN_COLUMNS;
+        int trow = w.terminal_row(row_start);
+        for (int i = row_start; i < row_end;) {
+            if (!cells.draw[i]) {
+                i++;
+                continue;
+            }
+            int column = i - row_start + 1;
+            if (w.row == trow && w.column < column) {
+                int gap = row_start + w.column - 1;
+                size_t bytes = 0;
+                bool fits = true;
+                for (int k = gap; k < i && fits; k++) {
+                    fits = cells.known[k] && w.pen_fits(cells.look[k]);
+                    bytes += cp437_utf8(cells.look[k].ch).size();
+                }
+                if (fits && bytes < move_length(w.row, w.column, trow, column)) w.draw_run(gap, i);
+            }
+            w.move_to(trow, column);
+            w.set_pen(cells.look[i]);
+            int end = i + 1;
+            while (end < row_end && w.pen_fits(cells.look[end]) &&
+                   (cells.draw[end] || (cells.known[end] && is_blank(cells.look[end].ch)))) {
+                end++;
+            }
+            while (!cells.draw[end - 1])
+                end--;
+            w.draw_run(i, end);
+            i = end;
+        }
     }
 }
 
-void set_pen(TerminalScreen& ts, std::string& out, int32_t fg, int32_t bg) {
-    if (fg == ts.pen_fg && bg == ts.pen_bg) return;
-    out += "\x1b[";
-    if (fg != ts.pen_fg) {
-        append_color(out, ts, fg, true);
-        if (bg != ts.pen_bg) out += ';';
+// Colour by colour: each pair of colours is set once and its cells are
+// visited with cursor moves. Shorter when neighbouring cells seldom share
+// colours, as after a palette change on busy ANSI art.
+void draw_by_color(Writer& w) {
+    const FrameCells& cells = w.cells;
+    // Background-major, blanks first in each background: they need no
+    // foreground, so they keep the one already set.
+    static int order[CELLS];
+    int count = 0;
+    for (int i = 0; i < CELLS; i++) {
+        if (cells.draw[i]) order[count++] = i;
     }
-    if (bg != ts.pen_bg) append_color(out, ts, bg, false);
-    out += 'm';
-    ts.pen_fg = fg;
-    ts.pen_bg = bg;
+    auto key_of = [&](int i) {
+        const Look& look = cells.look[i];
+        return std::pair<int64_t, int64_t>(look.bg, is_blank(look.ch) ? -1 : look.fg);
+    };
+    std::stable_sort(order, order + count, [&](int a, int b) { return key_of(a) < key_of(b); });
+    for (int k = 0; k < count;) {
+        int i = order[k];
+        w.set_pen(cells.look[i]);
+        int j = k + 1;
+        // Neighbours in the same row and colours go as one run.
+        while (j < count && order[j] == order[j - 1] + 1 && order[j] % SCREEN_COLUMNS != 0 &&
+               w.pen_fits(cells.look[order[j]]))
+            j++;
+        w.move_to(w.terminal_row(i), i % SCREEN_COLUMNS + 1);
+        w.draw_run(i, order[j - 1] + 1);
+        k = j;
+    }
 }
 
 // Scrolls the terminal's own lines as the PC scrolled its screen, so that what
@@ -86,7 +227,7 @@ void mirror_scroll(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
     out += "r\x1b[";
     append_number(out, lines);
     out += "S\x1b[r";
-    ts.pen_fg = ts.pen_bg = -1;
+    terminal_screen_forget_pen(ts);
     ShadowCell* rows = ts.shadow;
     std::memmove(&rows[(top - 1) * SCREEN_COLUMNS], &rows[(top - 1 + lines) * SCREEN_COLUMNS],
                  sizeof(ShadowCell) * SCREEN_COLUMNS * (bottom - top + 1 - lines));
@@ -97,12 +238,47 @@ void mirror_scroll(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
     }
 }
 
+void find_cells_to_draw(TerminalScreen& ts, const EmulatedPc& machine, FrameCells& cells) {
+    int32_t colors[16];
+    for (int i = 0; i < 16; i++) {
+        const uint8_t* entry = &machine.dac[VGA_COLOR_DAC_ENTRY[i] * 3];
+        int r = scale_dac(entry[0]), g = scale_dac(entry[1]), b = scale_dac(entry[2]);
+        colors[i] = ts.color_mode == ColorMode::TRUECOLOR ? (r << 16) | (g << 8) | b
+                                                          : nearest_xterm_color(r, g, b);
+    }
+    cells.draw_count = 0;
+    for (int i = 0; i < CELLS; i++) {
+        uint8_t ch = machine.screen[i * 2];
+        uint8_t attr = machine.screen[i * 2 + 1];
+        int bg = (attr >> 4) & 7;
+        int fg = (attr & 0x80) && !ts.blink_on ? bg : attr & 15;
+        Look look{ch, colors[fg], colors[bg]};
+        const ShadowCell& shadow = ts.shadow[i];
+        bool draw = ts.repaint_all;
+        if (shadow.state == CellState::KNOWN)
+            draw = draw || !same_look(shadow, look);
+        else if (shadow.state == CellState::FOREIGN)
+            draw = draw || machine.screen_replaced || ch != ' ' || attr != 7;
+        else
+            draw = true;
+        cells.look[i] = look;
+        cells.draw[i] = draw;
+        cells.known[i] = !draw && shadow.state == CellState::KNOWN;
+        cells.draw_count += draw;
+    }
+}
+
 } // namespace
 
 void terminal_screen_reset(TerminalScreen& ts, ColorMode mode, int origin_row) {
     ts = TerminalScreen{};
     ts.color_mode = mode;
     ts.origin_row = origin_row;
+}
+
+void terminal_screen_forget_pen(TerminalScreen& ts) {
+    ts.pen_fg = ts.pen_bg = -1;
+    ts.cursor_row = ts.cursor_column = 0;
 }
 
 int nearest_xterm_color(int r, int g, int b) {
@@ -135,45 +311,28 @@ bool screen_has_blink(const EmulatedPc& machine) {
 
 void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
     size_t start = out.size();
-    if (machine.dac_changed) ts.repaint_all = true;
     mirror_scroll(ts, machine, out);
     machine.pending_scroll_lines = 0;
 
-    int32_t colors[16];
-    for (int i = 0; i < 16; i++) {
-        const uint8_t* entry = &machine.dac[VGA_COLOR_DAC_ENTRY[i] * 3];
-        colors[i] =
-            terminal_color(ts, Rgb{scale_dac(entry[0]), scale_dac(entry[1]), scale_dac(entry[2])});
+    static FrameCells cells;
+    find_cells_to_draw(ts, machine, cells);
+    Writer in_order(ts, cells);
+    draw_in_screen_order(in_order);
+    Writer* chosen = &in_order;
+    Writer by_color(ts, cells);
+    if (cells.draw_count >= GROUPING_THRESHOLD) {
+        draw_by_color(by_color);
+        if (by_color.out.size() < in_order.out.size()) chosen = &by_color;
     }
-
-    for (int row = 1; row <= SCREEN_ROWS; row++) {
-        int next_column = 0; // where the terminal cursor stands after the last glyph
-        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-            const uint8_t* cell = &machine.screen[((row - 1) * SCREEN_COLUMNS + column - 1) * 2];
-            uint8_t ch = cell[0];
-            uint8_t attr = cell[1];
-            uint8_t bg = (attr >> 4) & 7;
-            uint8_t fg = (attr & 0x80) && !ts.blink_on ? bg : attr & 15;
-            ShadowCell& shadow = ts.shadow[(row - 1) * SCREEN_COLUMNS + column - 1];
-            bool draw;
-            switch (shadow.state) {
-                case CellState::KNOWN:
-                    draw = ts.repaint_all || shadow.ch != ch || shadow.fg != fg || shadow.bg != bg;
-                    break;
-                case CellState::FOREIGN:
-                    draw = ts.repaint_all || machine.screen_replaced || ch != ' ' || attr != 7;
-                    break;
-                default: draw = true;
-            }
-            if (!draw) continue;
-            if (next_column != column) move_to(out, ts.origin_row + row - 1, column);
-            set_pen(ts, out, colors[fg], colors[bg]);
-            out += cp437_utf8(ch);
-            shadow = ShadowCell{CellState::KNOWN, ch, fg, bg};
-            // Never rely on the advance past the last column: the next glyph
-            // gets a cursor move of its own.
-            next_column = column < SCREEN_COLUMNS ? column + 1 : 0;
-        }
+    out += chosen->out;
+    ts.pen_fg = chosen->pen_fg;
+    ts.pen_bg = chosen->pen_bg;
+    ts.cursor_row = chosen->row;
+    ts.cursor_column = chosen->column;
+    for (int i = 0; i < CELLS; i++) {
+        if (cells.draw[i])
+            ts.shadow[i] =
+                ShadowCell{CellState::KNOWN, cells.look[i].ch, cells.look[i].fg, cells.look[i].bg};
     }
     ts.repaint_all = false;
     machine.dac_changed = false;
@@ -187,7 +346,10 @@ void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
     }
     if (drew) out.insert(start, "\x1b[?2026h"); // synchronized update, where supported
     if (cursor_visible) {
-        move_to(out, ts.origin_row + machine.cursor_row - 1, machine.cursor_column);
+        int row = ts.origin_row + machine.cursor_row - 1;
+        append_move(out, ts.cursor_row, ts.cursor_column, row, machine.cursor_column);
+        ts.cursor_row = row;
+        ts.cursor_column = machine.cursor_column;
         if (!ts.terminal_cursor_shown) out += "\x1b[?25h";
         ts.terminal_cursor_shown = true;
     } else if (ts.terminal_cursor_shown) {

@@ -1,6 +1,7 @@
 // Draws the emulated screen on a real terminal: code page 437 glyphs as UTF-8,
-// colours from the DAC, only the cells that changed. Pure: it turns the PC's
-// state into the bytes of one frame, which the frontend writes at once.
+// colours from the DAC, only the cells whose look changed, in as few bytes as
+// the terminal's own sequences allow. Pure: it turns the PC's state into the
+// bytes of one frame.
 #pragma once
 
 #include "platform/pc.h"
@@ -12,31 +13,41 @@ enum class ColorMode : uint8_t { TRUECOLOR, XTERM_256 };
 
 enum class CellState : uint8_t {
     FOREIGN, // still shows what the shell left; taken for a blank in attribute 7
-    KNOWN,   // shows ch, fg, bg
+    KNOWN,   // shows ch in fg on bg
     DIRTY,   // unknown: must be drawn
 };
 
+// One cell as the terminal shows it. Colours are terminal colours (packed RGB
+// or a 256-colour index), so a palette change redraws only the cells whose
+// colour really changed. A blank shows no foreground: its fg does not count.
 struct ShadowCell {
     CellState state = CellState::FOREIGN;
     uint8_t ch = 0;
-    uint8_t fg = 0; // colour index 0-15 as drawn (blink applied)
-    uint8_t bg = 0;
+    int32_t fg = 0;
+    int32_t bg = 0;
 };
 
 struct TerminalScreen {
     ShadowCell shadow[SCREEN_COLUMNS * SCREEN_ROWS];
     int origin_row = 1; // terminal row (from 1) of the emulated screen's first row
     ColorMode color_mode = ColorMode::TRUECOLOR;
+    bool use_rep = false; // the terminal repeats the last glyph by REP, UTF-8 ones too
     bool repaint_all = false;
     bool blink_on = true; // blinking cells show their foreground
     bool terminal_cursor_shown = true;
-    int32_t pen_fg = -1; // last colours sent (packed RGB or 256-colour index); -1 unknown
+    int32_t pen_fg = -1; // last colours sent; -1 unknown
     int32_t pen_bg = -1;
+    int cursor_row = 0; // terminal cursor as the last frame left it; 0 unknown
+    int cursor_column = 0;
 };
 
 // Starts with every cell foreign: the terminal keeps what it showed until the
 // program draws over it.
 void terminal_screen_reset(TerminalScreen& ts, ColorMode mode, int origin_row);
+
+// After something else wrote to the terminal: its colours and cursor are no
+// longer known.
+void terminal_screen_forget_pen(TerminalScreen& ts);
 
 // Appends the bytes that bring the terminal up to date with pc; clears the
 // PC's change flags.

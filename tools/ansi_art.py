@@ -65,6 +65,15 @@ class Picture:
         for i, byte in enumerate(cp437(s)):
             self.put(x + i, y, byte, fg, bg)
 
+    def sprite(self, x, y, lines, colour_of, bg=None):
+        """Draws the non-blank characters of lines from (x, y), so that what
+        lies under the gaps shows through; colour_of(byte) gives each one's
+        foreground."""
+        for k, line in enumerate(lines):
+            for i, byte in enumerate(cp437(line)):
+                if byte != SPACE:
+                    self.put(x + i, y + k, byte, colour_of(byte), bg)
+
     def centre(self, y, s, fg, bg=None):
         self.text((WIDTH - len(s)) // 2, y, s, fg, bg)
 
@@ -146,10 +155,16 @@ def blank(cell):
     return cell[0] == SPACE and cell[2] == 0
 
 
+SCREEN_ROWS = 25
+
+
 def encode(pic):
     """ANSI bytes for a picture: reset, home, then each row with CR LF. Row 1
     is written in full, since only a line feed blanks a canvas row; later
-    rows skip black runs with cursor-forward and drop trailing blanks."""
+    rows skip black runs with cursor-forward and drop trailing blanks. A
+    picture shorter than the screen goes on with line feeds to the screen's
+    last row, blanking what a taller picture left in the canvas there, and
+    moves back up, so that its height stays its own."""
     out = bytearray(b"\x1b[0m\x1b[1;1H")
     state = {"fg": 7, "bg": 0, "bold": False}
     for y, row in enumerate(pic.cells):
@@ -174,6 +189,9 @@ def encode(pic):
             out.append(ch)
             x += 1
         out += b"\r\n"
+    below = SCREEN_ROWS - 1 - pic.height
+    if below > 0:
+        out += b"\r\n" * below + b"\x1b[%dA" % below
     out += b"\x1b[0m"
     return bytes(out)
 

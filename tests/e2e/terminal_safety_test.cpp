@@ -49,6 +49,8 @@ const std::string HOSTILE_PICTURES =
 bool allowed_csi(const std::string& params, char final_byte) {
     if (params.find_first_not_of("0123456789;") == std::string::npos) {
         if (final_byte == 'H' || final_byte == 'r' || final_byte == 'S') return true;
+        // Short cursor moves, erasing blanks and repeating a glyph.
+        if (std::string("ABCDXb").find(final_byte) != std::string::npos) return true;
         if (final_byte == 'J') return params == "2";
         if (final_byte == 'm') {
             // 0, or 38/48 with 2;r;g;b or 5;n: no other rendition (SGR 8

@@ -61,8 +61,9 @@ void TmuxSession::close() {
     socket.clear();
 }
 
-std::string TmuxSession::capture(bool with_escapes) const {
-    return run("tmux -L " + socket + " capture-pane -p" + (with_escapes ? " -e" : ""));
+std::string TmuxSession::capture(bool with_escapes, bool keep_blanks) const {
+    return run("tmux -L " + socket + " capture-pane -p" + (with_escapes ? " -e" : "") +
+               (keep_blanks ? " -N" : ""));
 }
 
 bool TmuxSession::wait_for(const std::string& text, int timeout_ms) const {

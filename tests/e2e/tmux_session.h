@@ -13,7 +13,8 @@ struct TmuxSession {
                const std::string& colorterm = "truecolor");
     ~TmuxSession();
 
-    std::string capture(bool with_escapes = false) const;
+    // keep_blanks: blanks at a line's end too (they may have a colour).
+    std::string capture(bool with_escapes = false, bool keep_blanks = false) const;
     // Waits up to timeout_ms for text to appear on the pane.
     bool wait_for(const std::string& text, int timeout_ms = 15000) const;
     void send_keys(const std::string& keys) const; // tmux key names, one call each

@@ -2,6 +2,7 @@
 #include "platform/pc.h"
 #include "platform/terminal_screen.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vterm.h>
@@ -97,7 +98,7 @@ TEST_F(TerminalScreenTest, ForeignCellsStayUntilDrawnOver) {
     EXPECT_EQ(term.glyph(1, 2), 'b');
     pc.screen_replaced = true; // a full-screen copy replaces everything
     term.write(frame());
-    EXPECT_EQ(term.glyph(1, 1), ' ');
+    EXPECT_TRUE(term.glyph(1, 1) == ' ' || term.glyph(1, 1) == 0); // written or erased
 }
 
 TEST_F(TerminalScreenTest, ScrollIsMirroredSoTheShellsLinesMoveWithIt) {
@@ -114,9 +115,11 @@ TEST_F(TerminalScreenTest, ScrollIsMirroredSoTheShellsLinesMoveWithIt) {
     EXPECT_LT(out.size(), 2000u);
 }
 
-TEST_F(TerminalScreenTest, PaletteChangeRepaintsWithTheNewColours) {
+TEST_F(TerminalScreenTest, PaletteChangeRedrawsTheCellsWhoseColoursChanged) {
     pc_cell(3, 3)[0] = 'c';
     pc_cell(3, 3)[1] = 0x0F;
+    for (int column = 1; column <= SCREEN_COLUMNS; column++)
+        pc_cell(column, 10)[1] = 0x17; // blanks on blue
     term.write(frame());
     EXPECT_EQ(term.fg(3, 3), 0xFFFFFFu);
     uint8_t dac[DAC_BYTES];
@@ -124,9 +127,12 @@ TEST_F(TerminalScreenTest, PaletteChangeRepaintsWithTheNewColours) {
         dac[i] = static_cast<uint8_t>(pc.dac[i] / 2);
     pc_dac_write(dac);
     std::string out = frame();
-    EXPECT_GT(out.size(), 2000u); // every cell again
+    // Blanks on black look the same in any palette; only the white glyph and
+    // the blue row change.
+    EXPECT_LT(out.size(), 200u) << out;
     term.write(out);
     EXPECT_EQ(term.fg(3, 3), 0x7D7D7Du); // 31 of 63
+    EXPECT_EQ(term.bg(80, 10), 0x000055u);
 }
 
 TEST_F(TerminalScreenTest, BlinkingCellsShowTheirBackgroundInTheOffPhase) {
@@ -151,6 +157,7 @@ TEST_F(TerminalScreenTest, CursorFollowsTheRegister) {
 
 TEST_F(TerminalScreenTest, Fallback256Colours) {
     terminal_screen_reset(ts, ColorMode::XTERM_256, 1);
+    pc_cell(1, 1)[0] = 'A';
     pc_cell(1, 1)[1] = 0x1E;
     std::string out = frame();
     EXPECT_NE(out.find("38;5;227"), std::string::npos) << out.substr(0, 80); // FFFF55
@@ -158,6 +165,188 @@ TEST_F(TerminalScreenTest, Fallback256Colours) {
     EXPECT_EQ(nearest_xterm_color(0, 0, 0), 16);
     EXPECT_EQ(nearest_xterm_color(0x55, 0x55, 0x55), 240);
     EXPECT_EQ(nearest_xterm_color(255, 255, 255), 231);
+}
+
+// The frames, whatever forms they chose, leave libvterm showing what a plain
+// cell-by-cell drawing of the same screen shows: glyph, background, and the
+// foreground wherever a glyph shows it.
+struct FormsCase {
+    const char* name;
+    ColorMode mode;
+    bool rep;
+};
+
+class FrameFormsTest : public testing::TestWithParam<FormsCase> {
+  protected:
+    void SetUp() override {
+        pc_reset();
+        terminal_screen_reset(ts, GetParam().mode, 1);
+        ts.use_rep = GetParam().rep;
+    }
+
+    // Every cell with its own cursor move and full colours.
+    std::string plain_drawing() const {
+        std::string out;
+        for (int row = 1; row <= SCREEN_ROWS; row++) {
+            for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+                const uint8_t* cell = pc_cell(column, row);
+                int bg = (cell[1] >> 4) & 7;
+                int fg = (cell[1] & 0x80) && !ts.blink_on ? bg : cell[1] & 15;
+                out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H\x1b[" +
+                       color(fg, "38") + ";" + color(bg, "48") + "m";
+                out += cp437_utf8(cell[0]);
+            }
+        }
+        return out;
+    }
+
+    std::string color(int index, const char* ground) const {
+        const uint8_t* entry = &pc.dac[VGA_COLOR_DAC_ENTRY[index] * 3];
+        int r = entry[0] * 255 / 63, g = entry[1] * 255 / 63, b = entry[2] * 255 / 63;
+        if (ts.color_mode == ColorMode::XTERM_256)
+            return std::string(ground) + ";5;" + std::to_string(nearest_xterm_color(r, g, b));
+        return std::string(ground) + ";2;" + std::to_string(r) + ";" + std::to_string(g) + ";" +
+               std::to_string(b);
+    }
+
+    void draw_and_compare(const std::string& what) {
+        std::string out;
+        render_frame(ts, pc, out);
+        bytes += out.size();
+        // Fed in reads of about 1000 bytes, as a terminal gets them (each
+        // ending before an escape: libvterm does not join a split character).
+        for (size_t at = 0; at < out.size();) {
+            size_t end = out.find('\x1b', at + 1000);
+            term.write(out.substr(at, end == std::string::npos ? end : end - at));
+            at = end;
+        }
+        if (getenv("DUMP")) fprintf(stderr, "%s\n---\n", out.c_str());
+        VirtualTerminal reference;
+        reference.write(plain_drawing());
+        for (int row = 1; row <= SCREEN_ROWS; row++) {
+            for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+                uint32_t shown = term.glyph(column, row), wanted = reference.glyph(column, row);
+                bool blank = wanted == ' ' || wanted == 0;
+                ASSERT_EQ(blank ? (shown == ' ' || shown == 0) : shown == wanted, true)
+                    << what << ": glyph at " << column << "," << row << " shows " << shown
+                    << " for " << wanted;
+                ASSERT_EQ(term.bg(column, row), reference.bg(column, row))
+                    << what << ": background at " << column << "," << row;
+                if (!blank) {
+                    ASSERT_EQ(term.fg(column, row), reference.fg(column, row))
+                        << what << ": foreground at " << column << "," << row;
+                }
+            }
+        }
+        if ((pc.cursor_start & CURSOR_OFF_BIT) == 0) {
+            ASSERT_EQ(term.cursor().row, pc.cursor_row - 1) << what;
+            ASSERT_EQ(term.cursor().col, pc.cursor_column - 1) << what;
+        }
+    }
+
+    TerminalScreen ts;
+    VirtualTerminal term;
+    size_t bytes = 0;
+};
+
+TEST_P(FrameFormsTest, BusyScreenThroughAWholeFadeOutAndIn) {
+    for (int i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; i++) {
+        pc.screen[i * 2] = static_cast<uint8_t>(0xB0 + i % 48);
+        pc.screen[i * 2 + 1] = static_cast<uint8_t>((i * 7) % 128);
+    }
+    pc.cursor_start |= CURSOR_OFF_BIT;
+    draw_and_compare("first frame");
+    uint8_t dac[DAC_BYTES];
+    for (int step = 0; step < 126; step++) {
+        for (int i = 0; i < DAC_BYTES; i++) {
+            int down = step < 63 ? 1 : -1;
+            int v = pc.dac[i] - down;
+            dac[i] = static_cast<uint8_t>(v < 0 ? 0 : v > DEFAULT_DAC[i] ? DEFAULT_DAC[i] : v);
+        }
+        pc_dac_write(dac);
+        draw_and_compare("fade step " + std::to_string(step));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Random changes from a small set of glyphs and colours, so that runs of
+// blanks, repeated glyphs, short gaps and busy frames all come up; with fade
+// steps, scrolls, blinking and the cursor among them.
+TEST_P(FrameFormsTest, RandomChangesOfEverySize) {
+    const uint8_t glyphs[] = {' ', 0, 'a', 'b', 0xCD, 0xB0, 0xDB, 0xFF};
+    const uint8_t attrs[] = {0x07, 0x17, 0x1E, 0x70, 0x9E, 0x4F, 0x07, 0x01};
+    uint32_t seed = 12345;
+    auto random = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int frame = 0; frame < 150; frame++) {
+        const int sizes[] = {1, 3, 12, 80, 400, 2000};
+        int size = sizes[random(6)];
+        uint8_t glyph = glyphs[random(8)], attr = attrs[random(8)];
+        int at = static_cast<int>(random(SCREEN_COLUMNS * SCREEN_ROWS));
+        for (int k = 0; k < size; k++) {
+            if (random(4) == 0) glyph = glyphs[random(8)];
+            if (random(6) == 0) attr = attrs[random(8)];
+            int i = (at + k) % (SCREEN_COLUMNS * SCREEN_ROWS);
+            pc.screen[i * 2] = glyph;
+            pc.screen[i * 2 + 1] = attr;
+        }
+        switch (random(8)) {
+            case 0: {
+                uint8_t dac[DAC_BYTES];
+                int shift = static_cast<int>(random(3));
+                for (int i = 0; i < DAC_BYTES; i++)
+                    dac[i] = static_cast<uint8_t>(DEFAULT_DAC[i] >> shift);
+                pc_dac_write(dac);
+                break;
+            }
+            case 1: pc_scroll_up(1, 1 + static_cast<int>(random(10)), 80, 25, 0x17); break;
+            case 2: ts.blink_on = !ts.blink_on; break;
+            case 3:
+                pc_set_cursor_position(1 + static_cast<int>(random(80)),
+                                       1 + static_cast<int>(random(25)));
+                break;
+            case 4: pc.cursor_start ^= CURSOR_OFF_BIT; break;
+            default: break;
+        }
+        draw_and_compare("frame " + std::to_string(frame));
+        if (HasFatalFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FrameFormsTest,
+                         testing::Values(FormsCase{"Truecolor", ColorMode::TRUECOLOR, false},
+                                         FormsCase{"TruecolorRep", ColorMode::TRUECOLOR, true},
+                                         FormsCase{"Xterm256", ColorMode::XTERM_256, false},
+                                         FormsCase{"Xterm256Rep", ColorMode::XTERM_256, true}),
+                         [](const testing::TestParamInfo<FormsCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(FrameForms, BlanksAndRepeatedGlyphsGoByTheirShortForms) {
+    pc_reset();
+    TerminalScreen ts;
+    terminal_screen_reset(ts, ColorMode::TRUECOLOR, 1);
+    ts.use_rep = true;
+    for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+        pc_cell(column, 2)[0] = 0xCD; // a box's line
+        pc_cell(column, 3)[1] = 0x17; // blanks on blue
+    }
+    pc.cursor_start |= CURSOR_OFF_BIT;
+    std::string out;
+    render_frame(ts, pc, out);
+    EXPECT_NE(out.find("\xe2\x95\x90\x1b[79b"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b[80X"), std::string::npos) << out;
+    EXPECT_LT(out.size(), 100u) << out;
+    // Without REP announced, the glyphs are written out.
+    pc_reset();
+    terminal_screen_reset(ts, ColorMode::TRUECOLOR, 1);
+    pc_cell(1, 1)[0] = 0xCD;
+    pc_cell(2, 1)[0] = 0xCD;
+    out.clear();
+    render_frame(ts, pc, out);
+    EXPECT_EQ(out.find("b"), std::string::npos) << out;
 }
 
 } // namespace

@@ -66,8 +66,8 @@ class ScreenPng : public testing::Test {
         pc_cell(column, row)[1] = attr;
     }
     // Top-left pixel of a cell.
-    static int x_of(int column) { return (column - 1) * SCREEN_CELL_WIDTH_PX; }
-    static int y_of(int row) { return (row - 1) * SCREEN_CELL_HEIGHT_PX; }
+    static int x_of(int column) { return (column - 1) * VGA_CELL_WIDTH_PX; }
+    static int y_of(int row) { return (row - 1) * VGA_CELL_HEIGHT_PX; }
 };
 
 TEST_F(ScreenPng, ColoursComeFromTheDacScaledToEightBits) {
@@ -75,7 +75,7 @@ TEST_F(ScreenPng, ColoursComeFromTheDacScaledToEightBits) {
     put(2, 1, 0xDB, 0x06);  // brown: DAC entry 20
     put(3, 1, ' ', 0x10);   // blue background: DAC entry 1
     pc.dac[1 * 3 + 2] = 21; // a faded blue
-    ScreenPicture picture = render_screen_cells(pc.screen, SCREEN_ROWS, pc.dac);
+    ScreenPicture picture = vga_raster(vga_text_of_pc());
     ASSERT_EQ(picture.width_px, 720);
     ASSERT_EQ(picture.height_px, 400);
     EXPECT_EQ(pixel_at(picture, x_of(1) + 4, 8), (Pixel{255, 85, 85}));
@@ -89,10 +89,10 @@ TEST_F(ScreenPng, NinthColumnRepeatsOnlyTheLineCharacters) {
     put(2, 1, 0xB2, 0x0F); // dark shade: outside it
     put(3, 1, 0xC4, 0x0F); // horizontal line
     put(4, 1, 0xDB, 0x8F); // blinking: shown lit
-    ScreenPicture picture = render_screen_cells(pc.screen, SCREEN_ROWS, pc.dac);
+    ScreenPicture picture = vga_raster(vga_text_of_pc());
     const Pixel white{255, 255, 255}, black{0, 0, 0};
     EXPECT_EQ(pixel_at(picture, x_of(1) + 8, 5), white);
-    for (int y = 0; y < SCREEN_CELL_HEIGHT_PX; y++)
+    for (int y = 0; y < VGA_CELL_HEIGHT_PX; y++)
         EXPECT_EQ(pixel_at(picture, x_of(2) + 8, y), black) << y;
     int line_row = 0;
     while (line_row < VGA_GLYPH_HEIGHT && VGA_FONT[0xC4][line_row] == 0)

@@ -2,7 +2,8 @@
 cursor moves clamp to column 1..80 (past the right edge means column 1) and
 row 1 and up, a character in column 80 sends the cursor to column 1 of the
 same row, CR moves one column right, LF goes to column 1 of the next row and
-blanks it. Returns the drawn cells and the final row (the picture's height)."""
+blanks it (zero bytes, as the canvas holds them). Returns the cells drawn or
+blanked and the final row (the picture's height)."""
 
 FINAL_LETTERS = b"ABCDHJKfhmsu"
 ANSI_TO_CONSOLE = [0, 4, 2, 6, 1, 5, 3, 7]
@@ -69,7 +70,7 @@ def interpret(body):
         if b == 0x0A:
             place(1, state["row"] + 1)
             for c in range(1, 81):
-                cells.pop((c, state["row"]), None)
+                cells[(c, state["row"])] = (0, 0)
             continue
         if b != 0x0D and state["row"] > 0:
             cells[(state["col"], state["row"])] = (b, state["attr"])

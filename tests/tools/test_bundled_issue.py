@@ -48,8 +48,9 @@ class BundledIssue(unittest.TestCase):
     def test_articles_read_back_whole(self):
         data = read("ARTICLE.DAT")
         index = load_index(data)
-        self.assertGreaterEqual(len(index), 9)
-        lengths = []
+        self.assertEqual(len(index), 18)  # the article list is full
+        self.assertGreaterEqual(len({byline for _, byline in index}), 5)
+        lengths, words = [], 0
         for title, byline in index:
             with self.subTest(title=title):
                 self.assertLessEqual(len(title), 38)  # fits the article header
@@ -58,10 +59,12 @@ class BundledIssue(unittest.TestCase):
                 self.assertIsNotNone(found)
                 self.assertEqual(found[0], byline)
                 lengths.append(len(found[1]))
+                words += sum(len(line.split()) for line in found[1])
+        self.assertGreaterEqual(words, 12000)
         self.assertTrue(any(150 < n <= 250 for n in lengths), lengths)
         self.assertTrue(any(n < 10 for n in lengths), lengths)
 
-    def test_pictures_fill_the_screen_and_two_need_scrolling(self):
+    def test_pictures_cover_the_screen_and_stay_in_the_canvas(self):
         data = read("PICS.DAT")
         index = load_index(data)
         self.assertGreaterEqual(len(index), 6)
@@ -71,14 +74,26 @@ class BundledIssue(unittest.TestCase):
                 body = read_picture(data, title)
                 self.assertIsNotNone(body)
                 cells, height = interpret(body)
-                # Every row of the first screen is drawn by this picture, so
-                # nothing of an earlier, taller picture shows through.
-                self.assertGreaterEqual(height, 26)
-                self.assertLess(height, 400)
+                # Every cell of the first screen is drawn or blanked by this
+                # picture, so nothing of an earlier, taller one shows through.
                 self.assertTrue(body.startswith(b"\x1b[0m\x1b[1;1H"))
-                self.assertEqual(sum(1 for (c, r) in cells if r == 1), 80)
+                self.assertEqual(sum(1 for (c, r) in cells if r == 1 and cells[(c, r)][0]), 80)
+                missing = [(c, r) for r in range(1, 26) for c in range(1, 81) if (c, r) not in cells]
+                self.assertEqual(missing, [])
+                self.assertLess(height, 400)
+                # nothing is drawn below the last row a view reaches
+                self.assertLessEqual(max(r for (c, r), cell in cells.items() if cell[0]), max(height - 1, 25))
                 heights.append(height)
         self.assertGreaterEqual(sum(1 for h in heights if h > 101), 2, heights)
+
+    def test_gallery_is_full_and_varied(self):
+        index = load_index(read("PICS.DAT"))
+        self.assertGreaterEqual(len(index), 12)
+        self.assertLessEqual(len(index), 18)
+        self.assertGreaterEqual(len({byline for _, byline in index}), 4)
+        rows = [interpret(read_picture(read("PICS.DAT"), title))[1] - 1 for title, _ in index]
+        self.assertTrue(any(r >= 300 for r in rows), rows)  # a long scroller
+        self.assertTrue(any(r < 25 for r in rows), rows)  # a small one
 
 
 if __name__ == "__main__":

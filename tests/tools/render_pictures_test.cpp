@@ -1,0 +1,100 @@
+// render_pictures on a small fixture: one PNG per picture at its full height,
+// drawn cell by cell as the VGA shows them, and a contact sheet.
+#include "tests/support/test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    std::vector<int> at(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool read_png(const std::string& path, Png* out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    out->width = static_cast<int>(image.width);
+    out->height = static_cast<int>(image.height);
+    out->rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
+}
+
+int run(const std::string& args) {
+    std::string command = std::string(RENDER_PICTURES_EXE) + " " + args + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two pictures: "blocks" is three rows (a bright red full block on row 1, a
+// blank on blue on row 2, a grey "x" in column 80 of row 3); "tall" runs to
+// row 30 and then draws on row 40 after moving the cursor up to row 2.
+const char FIXTURE[] = "\x9F"
+                       "blocks\r\n\xA0tester\r\n----\r\n"
+                       "\x1B[0m\x1B[1;1H\x1B[1;31m\xDB\r\n"
+                       "\x1B[0;44m \r\n"
+                       "\x1B[0m\x1B[3;80Hx\r\n\xA1\r\n"
+                       "\x9F"
+                       "tall\r\n\xA0tester\r\n----\r\n"
+                       "\x1B[1;1Htop\x1B[30;1Hbottom\x1B[40;1Hbelow\x1B[2;1H\xA1\r\n";
+
+class RenderPictures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = make_temp_dir("render_pictures");
+        write_file(dir + "/PICS.DAT", FIXTURE);
+    }
+    std::string dir;
+};
+
+TEST_F(RenderPictures, DrawsEachPictureAtItsFullHeightWithTheVgaColours) {
+    ASSERT_EQ(run("'" + dir + "/PICS.DAT' '" + dir + "/out'"), 0);
+    Png png;
+    ASSERT_TRUE(read_png(dir + "/out/01-blocks.png", &png));
+    EXPECT_EQ(png.width, 720);
+    EXPECT_EQ(png.height, 3 * 16);                             // the interpreter ended on row 4
+    EXPECT_EQ(png.at(0, 0), (std::vector<int>{255, 85, 85}));  // bright red block
+    EXPECT_EQ(png.at(8, 15), (std::vector<int>{255, 85, 85})); // its ninth column too
+    EXPECT_EQ(png.at(4, 24), (std::vector<int>{0, 0, 170}));  // blue paper, row 2
+    EXPECT_EQ(png.at(100, 24), (std::vector<int>{0, 0, 0}));   // untouched cells are black
+    EXPECT_EQ(png.at(719, 40), (std::vector<int>{0, 0, 0}));   // the x's last column is paper
+    bool x_lit = false;
+    for (int y = 32; y < 48; y++)
+        for (int x = 711; x < 719; x++)
+            x_lit = x_lit || png.at(x, y) == std::vector<int>{170, 170, 170};
+    EXPECT_TRUE(x_lit) << "the grey x in column 80 of row 3";
+
+    // Drawn rows below the picture's end row are rendered too.
+    Png tall;
+    ASSERT_TRUE(read_png(dir + "/out/02-tall.png", &tall));
+    EXPECT_EQ(tall.height, 40 * 16);
+
+    Png sheet;
+    ASSERT_TRUE(read_png(dir + "/out/contact-sheet.png", &sheet));
+    EXPECT_GT(sheet.width, 2 * 240);
+    EXPECT_GT(sheet.height, 40 * 16 / 3);
+}
+
+TEST_F(RenderPictures, OneByTitleAndNoneForAnUnknownTitle) {
+    ASSERT_EQ(run("--title tall '" + dir + "/PICS.DAT' '" + dir + "/one'"), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/one/02-tall.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/one/01-blocks.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/one/contact-sheet.png"));
+
+    EXPECT_EQ(run("--title nothing '" + dir + "/PICS.DAT' '" + dir + "/none'"), 1);
+    EXPECT_EQ(run("'" + dir + "/missing.DAT' '" + dir + "/none'"), 66);
+}
+
+} // namespace

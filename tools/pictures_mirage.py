@@ -1,0 +1,404 @@
+"""mirage's pictures: shading characters only. Forms are modelled as height
+fields, lit, and every cell picks its step from long ramps of space, light,
+medium, dark and full block over two colours, so that light falls off the
+way it does on a screen at three in the morning."""
+
+import math
+
+from ansi_art import BAYER4, DARK, FULL, LIGHT, MEDIUM, SPACE, WIDTH, Noise, Picture
+
+# A ramp from black up to white through blue and cyan: (char, fg, bg) steps.
+GLOW = [
+    (SPACE, 7, 0), (LIGHT, 1, 0), (MEDIUM, 1, 0), (DARK, 1, 0), (SPACE, 7, 1),
+    (LIGHT, 3, 1), (MEDIUM, 3, 1), (DARK, 3, 1), (SPACE, 7, 3),
+    (LIGHT, 11, 3), (MEDIUM, 11, 3), (DARK, 11, 3), (FULL, 11, 0),
+    (DARK, 15, 3), (FULL, 15, 0),
+]
+# The same for the warm light of a desk lamp: black, red, brown, yellow.
+WARM = [
+    (SPACE, 7, 0), (LIGHT, 4, 0), (MEDIUM, 4, 0), (DARK, 4, 0), (SPACE, 7, 4),
+    (LIGHT, 6, 4), (MEDIUM, 6, 4), (DARK, 6, 4), (SPACE, 7, 6),
+    (LIGHT, 14, 6), (MEDIUM, 14, 6), (DARK, 14, 6), (FULL, 14, 0),
+    (DARK, 15, 6), (FULL, 15, 0),
+]
+GREY = [
+    (SPACE, 7, 0), (LIGHT, 8, 0), (MEDIUM, 8, 0), (DARK, 8, 0), (FULL, 8, 0),
+    (MEDIUM, 7, 0), (DARK, 7, 0), (SPACE, 7, 7), (DARK, 15, 7), (FULL, 15, 0),
+]
+
+
+def ramp_cell(pic, x, y, ramp, value, dither=True):
+    """value 0..1 along the ramp, with an ordered dither between steps."""
+    steps = len(ramp) - 1
+    v = value * steps
+    if dither:
+        v += (BAYER4[y % 4][x % 4] + 0.5) / 16.0 - 0.5
+    k = max(0, min(steps, int(round(v))))
+    ch, fg, bg = ramp[k]
+    pic.put(x, y, ch, fg, bg)
+
+
+def smax(a, b, k=8.0):
+    """A smooth union of two heights, so that forms flow into each other."""
+    if a is None:
+        return b
+    if b is None:
+        return a
+    m = max(a, b)
+    return m + math.log(math.exp(k * (a - m)) + math.exp(k * (b - m))) / k
+
+
+def ellipsoid(wx, wy, c):
+    (ax, ay, az), (rx, ry, rz) = c
+    t = 1.0 - ((wx - ax) / rx) ** 2 - ((wy - ay) / ry) ** 2
+    return az + rz * math.sqrt(t) if t > 0 else None
+
+
+def normalise(v):
+    n = math.sqrt(sum(c * c for c in v))
+    return tuple(c / n for c in v)
+
+
+# ---------------------------------------------------------------- the sysop, 3 a.m.
+
+HEAD = [
+    ((0.0, -0.25, 0.0), (0.92, 1.08, 0.9)),    # cranium
+    ((0.0, 0.32, 0.05), (0.82, 0.66, 0.8)),    # jaw and cheeks
+    ((0.0, 0.84, 0.3), (0.34, 0.22, 0.42)),    # chin
+    ((0.0, 0.22, 0.72), (0.13, 0.36, 0.3)),    # bridge of the nose
+    ((0.0, 0.5, 0.84), (0.17, 0.13, 0.22)),    # its tip
+    ((-0.34, -0.16, 0.6), (0.32, 0.12, 0.24)), # brows
+    ((0.34, -0.16, 0.6), (0.32, 0.12, 0.24)),
+    ((-0.45, 0.32, 0.5), (0.3, 0.24, 0.3)),    # cheekbones
+    ((0.45, 0.32, 0.5), (0.3, 0.24, 0.3)),
+    ((0.0, 0.68, 0.62), (0.27, 0.08, 0.14)),   # lips
+    ((-0.93, 0.12, -0.1), (0.13, 0.3, 0.25)),  # ears
+    ((0.93, 0.12, -0.1), (0.13, 0.3, 0.25)),
+]
+EYES = [(-0.34, 0.06), (0.34, 0.06)]
+
+
+def head_height(wx, wy):
+    z = None
+    for part in HEAD:
+        z = smax(z, ellipsoid(wx, wy, part))
+    if abs(wx) < 0.5 and 0.7 < wy < 1.9:  # the neck
+        neck = 0.45 * math.sqrt(max(0.0, 1 - (wx / 0.5) ** 2)) - 0.2
+        z = smax(z, neck)
+    shoulders = ellipsoid(wx, wy, ((0.0, 2.8, -0.5), (2.3, 1.75, 1.0)))
+    z = smax(z, shoulders, 5.0)
+    if z is not None:
+        for ex, ey in EYES:  # the sockets sink in under the brows
+            d = ((wx - ex) / 0.24) ** 2 + ((wy - ey) / 0.14) ** 2
+            if d < 1:
+                z -= 0.12 * (1 - d)
+        d = (wx / 0.22) ** 2 + ((wy - 0.6) / 0.05) ** 2  # the line between the lips
+        if d < 1 and wy < 0.64:
+            z -= 0.04 * (1 - d)
+    return z
+
+
+def picture_sysop():
+    rows = 46
+    pic = Picture(rows)
+    cx, cy, scale = 39.0, 18.0, 15.0
+    aspect = 16.0 / 9.0  # a text cell is that much taller than wide
+
+    def world(x, y):
+        return (x + 0.5 - cx) / scale / 1.0, (y + 0.5 - cy) * aspect / scale / 1.0
+
+    monitor = normalise((-0.62, 0.18, 0.76))  # low on the left: the screen
+    lamp = normalise((0.9, -0.5, 0.2))        # a desk lamp behind, on the right
+    eps = 0.02
+    for y in range(rows):
+        for x in range(WIDTH):
+            wx, wy = world(x, y)
+            z = head_height(wx, wy)
+            if z is None:
+                # the room: dark, brighter toward the screen on the left
+                glow = max(0.0, 0.14 - x / 80.0 * 0.25)
+                ramp_cell(pic, x, y, GLOW, glow)
+                continue
+            zx = (head_height(wx + eps, wy) or z) - (head_height(wx - eps, wy) or z)
+            zy = (head_height(wx, wy + eps) or z) - (head_height(wx, wy - eps) or z)
+            n = normalise((-zx / (2 * eps), -zy / (2 * eps), 1.0))
+            lit = max(0.0, sum(a * b for a, b in zip(n, monitor)))
+            rim = max(0.0, sum(a * b for a, b in zip(n, lamp)))
+            body = wy > 1.15 and abs(wx) > 0.45 or wy > 1.6
+            hair = wy < -0.55 + 0.25 * abs(wx) ** 2 and not body or (abs(wx) > 0.8 and wy < -0.1)
+            albedo = 0.55 if body else 0.45 if hair else 1.0
+            value = 0.06 + 0.9 * albedo * lit ** 1.2
+            if hair:
+                strand = (x * 3 + y * 5) % 7 == 0
+                value = value * (0.55 if strand else 0.7)
+            if not body and rim > 0.76 and lit < 0.2 and abs(wx) > 0.4 and wy < 0.9:
+                ramp_cell(pic, x, y, WARM, (rim - 0.72) * 2.4)
+            else:
+                ramp_cell(pic, x, y, GLOW, value)
+    # the mouth, a line drawn tight
+    mouth_y = int(round(cy + 0.62 * scale / aspect))
+    for x in range(int(round(cx - 0.2 * scale)), int(round(cx + 0.2 * scale)) + 1):
+        pic.put(x, mouth_y, 0xC4, 1, pic.bg_at(x, mouth_y))
+    # glasses: two frames with the screen's text in the lenses
+    for k, (ex, ey) in enumerate(EYES):
+        x0 = int(round(cx + (ex - 0.2) * scale))
+        x1 = int(round(cx + (ex + 0.2) * scale))
+        y0 = int(round(cy + (ey - 0.11) * scale / aspect))
+        y1 = y0 + 2
+        for x in range(x0, x1 + 1):
+            pic.put(x, y0, 0xDC, 8, pic.bg_at(x, y0))
+            pic.put(x, y1 + 1, 0xDF, 8, pic.bg_at(x, y1 + 1))
+        for y in range(y0 + 1, y1 + 1):
+            pic.put(x0, y, 0xDD, 8, pic.bg_at(x0, y))
+            pic.put(x1, y, 0xDE, 8, pic.bg_at(x1, y))
+            for x in range(x0 + 1, x1):
+                text = "== ---_ =-" if (y - y0) == 1 else "- ==_-- =="
+                ch = text[(x - x0 + k * 3) % len(text)]
+                pic.text(x, y, ch, 10 if k == 0 else 2, 0)
+        if k == 0:
+            pic.put(x0 + 2, y0 + 1, 0xFE, 15, 0)  # a glint on the near lens
+    bridge_y = int(round(cy + (EYES[0][1] - 0.11) * scale / aspect)) + 1
+    for x in range(int(round(cx - 0.14 * scale)), int(round(cx + 0.14 * scale)) + 1):
+        pic.put(x, bridge_y, 0xC4, 8, pic.bg_at(x, bridge_y))
+    # headphones: a band over the crown, a cup on each ear
+    for i in range(-34, 35):
+        a = math.radians(i * 2.6)
+        bx = int(round(cx + math.sin(a) * 1.02 * scale))
+        by = int(round(cy + (-0.25 - math.cos(a) * 1.13) * scale / aspect))
+        if 0 <= by < rows:
+            pic.put(bx, by, 0xDB if abs(i) < 30 else 0xB2, 8 if i > -10 else 7, 0)
+    for side in (-1, 1):
+        ux = int(round(cx + side * 1.0 * scale))
+        uy = int(round(cy + 0.12 * scale / aspect))
+        for y in range(uy - 3, uy + 4):
+            for x in range(ux - 2, ux + 3):
+                edge = abs(y - uy) == 3 or abs(x - ux) == 2
+                lit_side = side < 0
+                ch, fg = (DARK, 7) if lit_side and not edge else (MEDIUM, 8)
+                if edge and abs(y - uy) == 3 and abs(x - ux) == 2:
+                    continue
+                pic.put(x, y, ch, fg, 0)
+    pic.text(50, 1, "3 a.m., node 1 still ringing", 8, 0)
+    pic.text(66, 45, "mirage \u00b7 '95", 8, 0)
+    return pic
+
+
+# ---------------------------------------------------------------- night shift (tall)
+
+# Night sky over a city: black at the top, the city's own glow below.
+DUSK = [
+    (SPACE, 7, 0), (LIGHT, 1, 0), (MEDIUM, 1, 0), (DARK, 1, 0), (SPACE, 7, 1),
+    (LIGHT, 5, 1), (MEDIUM, 5, 1), (DARK, 5, 1), (SPACE, 7, 5),
+]
+# Windows: lit rooms in lamp light, television blue, or dark.
+LAMP = [(DARK, 14, 6), (MEDIUM, 14, 6), (FULL, 14, 0), (DARK, 6, 4)]
+SCREEN = [(MEDIUM, 11, 3), (DARK, 11, 3), (LIGHT, 11, 3)]
+DARK_WINDOW = [(LIGHT, 8, 0), (SPACE, 7, 0), (LIGHT, 1, 0)]
+
+
+def sky(pic, top, bottom):
+    for y in range(top, bottom):
+        t = (y - top) / float(bottom - top)
+        for x in range(WIDTH):
+            ramp_cell(pic, x, y, DUSK, 0.8 * t ** 1.6)
+
+
+def facade(pic, noise, x0, x1, top, bottom, lit_share, pattern):
+    """A wall of windows. pattern: (window width, pier width, window rows,
+    spandrel rows). The wall is lit a little from the left."""
+    ww, pw, wr, sr = pattern
+    for y in range(top, bottom):
+        for x in range(x0, x1):
+            side = (x - x0) / float(max(1, x1 - x0 - 1))
+            pic.put(x, y, DARK if side < 0.5 else MEDIUM, 8, 0)
+    for fy in range(top + 1, bottom - 1, wr + sr):
+        mood = noise.next()  # whole floors go home early, or stay late
+        share = 0.0 if mood < 0.2 else lit_share * 2.2 if mood > 0.9 else lit_share
+        for fx in range(x0 + pw, x1 - ww, ww + pw):
+            r = noise.next()
+            if r < share * 0.8:
+                cell = LAMP[noise.below(len(LAMP))]
+            elif r < share:
+                cell = SCREEN[noise.below(len(SCREEN))]
+            else:
+                cell = DARK_WINDOW[noise.below(len(DARK_WINDOW))]
+            for y in range(fy, min(fy + wr, bottom - 1)):
+                for x in range(fx, fx + ww):
+                    pic.put(x, y, *cell)
+
+
+def lit_room(pic, x0, x1, y0, y1, paper, lines):
+    """A whole floor seen through one long window, with people in it."""
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            pic.put(x, y, SPACE, 7, paper)
+    for dx, dy, text, fg in lines:
+        pic.text(x0 + dx, y0 + dy, text, fg, paper)
+
+
+def picture_night_shift():
+    height = 330
+    pic = Picture(height)
+    noise = Noise(1231)
+    street = 284
+    sky(pic, 0, street)
+    for _ in range(150):  # stars, fewer as the glow rises
+        y = int(noise.next() ** 2 * 120)
+        x = noise.below(WIDTH)
+        star = [0xFA, 0xFA, 0xF9, ord("."), ord("+")][noise.below(5)]
+        pic.put(x, y, star, [7, 8, 15, 7][noise.below(4)], pic.bg_at(x, y))
+    # the moon, lit from the right
+    for y in range(6, 16):
+        for x in range(58, 76):
+            dx, dy = (x + 0.5 - 67) / 9.0, (y + 0.5 - 11) / 5.0
+            d = dx * dx + dy * dy
+            if d <= 1:
+                light = 0.35 + 0.65 * max(0.0, dx * 0.6 + math.sqrt(1 - d) * 0.8)
+                crater = (x * 7 + y * 3) % 11 == 0
+                ramp_cell(pic, x, y, GREY, light * (0.8 if crater else 1.0), dither=False)
+    # the tower: spire, crown in setbacks, then the long shaft
+    for y in range(10, 44):
+        pic.put(40, y, 0xB3, 7 if y < 30 else 8, pic.bg_at(40, y))
+    pic.put(40, 9, ord("*"), 12, pic.bg_at(40, 9))
+    for x, y in ((39, 9), (41, 9), (40, 8), (40, 10)):
+        pic.put(x, y, LIGHT, 4, pic.bg_at(x, y))
+    pic.put(40, 9, ord("*"), 12, 0)
+    for y in range(44, 52):  # the crown, floodlit from its setbacks
+        half = 3 + (y - 44)
+        for x in range(40 - half, 40 + half + 1):
+            glow = 0.35 + 0.4 * (y - 44) / 8.0
+            ramp_cell(pic, x, y, WARM, glow if x <= 40 else glow * 0.6)
+    crowns = [(52, 62, 31, 49), (62, 72, 28, 52)]
+    for y0, y1, x0, x1 in crowns:
+        facade(pic, noise, x0, x1, y0, y1, 0.5, (1, 2, 1, 1))
+        for x in range(x0, x1):  # floodlights along each setback
+            pic.put(x, y0, 0xDF, 14 if x % 3 else 15, 0)
+    facade(pic, noise, 26, 54, 72, street, 0.2, (2, 1, 1, 1))
+    for y in range(72, street):  # the moon catches the tower's left edge
+        pic.put(26, y, DARK, 7, 8 - 8)
+    for ledge in (72, 132, 192, 252):  # a ledge every thirty floors
+        for x in range(25, 55):
+            pic.put(x, ledge, 0xDF, 7, pic.bg_at(x, ledge))
+        pic.text(50, ledge + 1, "%d" % ((street - ledge) // 2), 8, 0)
+    # the right-hand building, lower, with a sign on its roof
+    facade(pic, noise, 58, 80, 118, street, 0.16, (3, 2, 2, 1))
+    for x in range(57, 80):
+        pic.put(x, 117, 0xDC, 7, pic.bg_at(x, 117))
+    sign = "PHOSPHOR LIVE"
+    for i in range(len(sign) + 4):
+        for y in (108, 112):
+            pic.put(60 + i, y, 0xCD, 5, 0)
+    for y in range(109, 112):
+        pic.put(60, y, 0xBA, 5, 0)
+        pic.put(60 + len(sign) + 3, y, 0xBA, 5, 0)
+        for x in range(61, 60 + len(sign) + 3):
+            pic.put(x, y, SPACE, 7, 0)
+    pic.text(62, 110, sign, 13, 0)
+    for x in (63, 71):
+        for y in range(113, 117):
+            pic.put(x, y, 0xB3, 8, pic.bg_at(x, y))
+    # the left-hand building, lower still, a water tank on its roof
+    facade(pic, noise, 0, 22, 176, street, 0.2, (2, 2, 1, 2))
+    for x in range(0, 23):
+        pic.put(x, 175, 0xDC, 7, pic.bg_at(x, 175))
+    for y in range(164, 172):
+        for x in range(6, 16):
+            pic.put(x, y, [DARK, MEDIUM][x > 11], 6, 0)
+    for x in range(5, 17):
+        pic.put(x, 163, 0xDC, 6, pic.bg_at(x, 163))
+    for x in (7, 14):
+        for y in range(172, 175):
+            pic.put(x, y, 0xB3, 8, pic.bg_at(x, y))
+    # floors of the tower where somebody is still up
+    lit_room(pic, 27, 53, 88, 91, 5, [
+        (2, 0, "*  o   o/  \\o   o  +", 14),
+        (2, 1, "  /|\\ /|   |\\ /|\\", 0),
+        (2, 2, "  / \\ / \\  / \\ / \\  *", 0),
+    ])
+    pic.text(8, 89, "the party on 98 \u2500\u2500\u2524", 13, 0)
+    lit_room(pic, 27, 53, 150, 153, 3, [
+        (3, 0, "\u250c\u2500\u2500\u2510  o", 11),
+        (3, 1, "\u2502>_\u2502 /|", 15),
+        (3, 2, "\u2514\u2500\u2500\u2518 _/\\_   node 1", 0),
+    ])
+    pic.text(8, 151, "the sysop on 67 \u2500\u2500\u2524", 11, 0)
+    lit_room(pic, 27, 53, 213, 216, 6, [
+        (2, 0, " /\\_/\\", 0),
+        (2, 1, "( -.- ) zz    a cat", 0),
+        (2, 2, " > ^ <        on 35", 0),
+    ])
+    # a window cleaner's cradle, out too late
+    for y in range(98, 126):
+        pic.put(30, y, 0xB3, 7, pic.bg_at(30, y))
+        pic.put(41, y, 0xB3, 7, pic.bg_at(41, y))
+    pic.text(29, 126, "\u2552\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2555", 7, 0)
+    pic.text(29, 127, "\u2502  o/       \u2502", 7, 0)
+    pic.text(29, 128, "\u2558\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u255b", 7, 0)
+    # street level: shop fronts and their signs
+    for y in range(street - 8, street):
+        for x in range(WIDTH):
+            pic.put(x, y, DARK, 8, 0)
+    lit_room(pic, 2, 20, street - 6, street - 1, 4, [(2, 1, "open  24h", 12), (2, 3, "~ coffee ~", 14)])
+    lit_room(pic, 30, 50, street - 6, street, 6, [(4, 1, "L O B B Y", 14), (9, 3, "\u2551", 0), (10, 3, "\u2551", 0)])
+    lit_room(pic, 60, 78, street - 6, street - 1, 3, [(2, 1, "E A T", 15), (2, 3, "diner", 11)])
+    # the pavement and the road, a lamp post and a taxi
+    for x in range(WIDTH):
+        pic.put(x, street, 0xDF, 7, 8 - 8)
+        if x % 8 < 4:
+            pic.put(x, street + 5, 0xC4, 14, 0)
+    for x in range(WIDTH):  # the road: tarmac with a little grain
+        for y in range(street + 1, street + 9):
+            if noise.next() < 0.15:
+                pic.put(x, y, LIGHT, 8, 0)
+    for y in range(street - 9, street):  # a street lamp between the shops
+        pic.put(25, y, 0xB3, 7, pic.bg_at(25, y))
+    pic.text(24, street - 10, "\u2584\u2588\u2584", 14, 0)
+    for k in range(1, 9):
+        for x in range(25 - k // 2 - 1, 25 + k // 2 + 2):
+            if x != 25 and pic.cells[street - 10 + k][x][0] == DARK:
+                pic.put(x, street - 10 + k, LIGHT if k > 3 else MEDIUM, 14, 0)
+    taxi = [
+        "     \u2584\u2588\u2588\u2588\u2588\u2588\u2588\u2584",
+        "  \u2584\u2588\u2588\u2590 TAXI \u258c\u2588\u2588\u2584",
+        " \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588",
+        "  \u2580(@)\u2580\u2580\u2580\u2580\u2580\u2580\u2580(@)\u2580",
+    ]
+    for k, line in enumerate(taxi):
+        for i, ch in enumerate(line):
+            if ch != " ":
+                pic.text(46 + i, street + 3 + k, ch, 0 if ch in "TAXI" else 8 if ch in "(@)" else 14, 6 if ch in "TAXI " else 0)
+    pic.put(46, street + 5, 0xDB, 12, 0)
+    pic.put(63, street + 5, 0xDB, 15, 0)
+    # under the street: pipes, the last train, the rock
+    ground = street + 9
+    for y in range(ground, height):
+        for x in range(WIDTH):
+            grain = noise.next()
+            pic.put(x, y, LIGHT if grain < 0.6 else MEDIUM if grain < 0.9 else DARK, 6, 0)
+    for y, colour in ((ground + 2, 7), (ground + 4, 8)):
+        for x in range(WIDTH):
+            pic.put(x, y, 0xCD, colour, 0)
+    tunnel = ground + 8
+    for y in range(tunnel, tunnel + 9):
+        for x in range(2, 78):
+            pic.put(x, y, SPACE, 7, 0)
+    for x in range(2, 78):
+        pic.put(x, tunnel, 0xDC, 8, 0)
+        pic.put(x, tunnel + 8, 0xC4, 7, 0)
+    for x in range(6, 70):
+        for y in range(tunnel + 2, tunnel + 7):
+            edge = y in (tunnel + 2, tunnel + 6)
+            window = y in (tunnel + 3, tunnel + 4) and (x - 6) % 8 in (2, 3, 4, 5)
+            if window:
+                pic.put(x, y, MEDIUM if x % 3 else DARK, 14, 6)
+            else:
+                pic.put(x, y, 0xDF if edge and y == tunnel + 6 else FULL, 7 if not edge else 8, 0)
+    pic.text(8, tunnel + 5, "line 3 \u00b7 last train 01:12", 1, 7)
+    for y in range(tunnel + 12, height):
+        for x in range(WIDTH):
+            grain = noise.next()
+            pic.put(x, y, SPACE if grain < 0.3 else LIGHT if grain < 0.8 else MEDIUM, 8, 0)
+    pic.text(6, height - 6, "n i g h t   s h i f t", 15, 0)
+    pic.text(6, height - 4, "a city, three hundred and thirty rows of it, after hours.", 7, 0)
+    pic.text(58, height - 2, "mirage \u00b7 lcd '95", 8, 0)
+    return pic
