@@ -35,7 +35,7 @@ TEST(CommandLine, HelpAndVersionPrintAndExitWithoutTouchingTheTerminal) {
         {LUCIDAWN_HEADLESS_EXE, {"--version"}, 0, "lucidawn-headless " + version + "\n", ""},
     };
     for (const InfoCase& c : cases) {
-        SCOPED_TRACE(c.executable + (" " + testing::PrintToString(c.args)));
+        SCOPED_TRACE(testing::Message() << c.executable << " " << testing::PrintToString(c.args));
         std::string dir = make_temp_dir("info");
         CommandRun run = run_command(dir, c.executable, c.args);
         EXPECT_EQ(run.exit_code, c.exit_code) << run.stderr_text;
@@ -61,7 +61,7 @@ TEST(CommandLine, BadIssueOptionsFailBeforeTheProgramStarts) {
         {LUCIDAWN_HEADLESS_EXE, {"--word", "x"}, 64, "", "usage: lucidawn-headless"},
     };
     for (const InfoCase& c : cases) {
-        SCOPED_TRACE(c.executable + (" " + testing::PrintToString(c.args)));
+        SCOPED_TRACE(testing::Message() << c.executable << " " << testing::PrintToString(c.args));
         CommandRun run = run_command(dir, c.executable, c.args);
         EXPECT_EQ(run.exit_code, c.exit_code);
         EXPECT_EQ(run.stdout_text, "");
