@@ -3,6 +3,7 @@
 #include "platform/pc.h"
 #include "platform/start_options.h"
 #include "platform/terminal.h"
+#include "platform/window_choice.h"
 
 #include <cstdio>
 #include <string>
@@ -11,11 +12,13 @@
 namespace {
 
 std::string help_text() {
-    return std::string("usage: lucidawn [-v] [--issue DIR]\n"
+    return std::string("usage: lucidawn [-v] [--issue DIR] [--window [--aspect]]\n"
                        "Reads an issue of the magazine in this terminal: the one in DIR, else the\n"
                        "one in the current directory, else the one installed with lucidawn.\n"
                        "\n"
-                       "  -v            no palette fades (as the first of the other arguments)\n") +
+                       "  -v            no palette fades (as the first of the other arguments)\n"
+                       "  --window      read in a desktop window instead (lucidawn-window)\n"
+                       "  --aspect      in the window, the 4:3 shape of a CRT\n") +
            start_options_help +
            "\n"
            "Keys: arrows, PgUp/PgDn, Home/End to move, Enter to open, Esc to go back,\n"
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) return print_and_exit_code(help_text());
     if (options.version) return print_and_exit_code(version_text("lucidawn"));
+    window_hand_over_if_asked(argc, argv);
     if (!enter_issue_directory(options, &error)) {
         std::fprintf(stderr, "lucidawn: %s\n", error.c_str());
         return kExitNoInput;

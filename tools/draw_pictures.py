@@ -35,6 +35,7 @@ PICTURES = {
     "quill_sig.ans": pictures_quill.picture_sig,
     "sysop.ans": pictures_mirage.picture_sysop,
     "night_shift.ans": pictures_mirage.picture_night_shift,
+    "ginger.ans": pictures_mirage.picture_cat,
 }
 
 
