@@ -25,9 +25,10 @@ struct InfoCase {
 TEST(CommandLine, HelpAndVersionPrintAndExitWithoutTouchingTheTerminal) {
     const std::string version = LUCIDAWN_VERSION;
     const InfoCase cases[] = {
-        {LUCIDAWN_TERMINAL_EXE, {"--help"}, 0, "usage: lucidawn [-v] [--issue DIR]\n", "MIDAS"},
+        {LUCIDAWN_TERMINAL_EXE, {"--help"}, 0, "usage: lucidawn [-v] [--issue DIR] ", "MIDAS"},
         {LUCIDAWN_TERMINAL_EXE, {"-v", "--help"}, 0, "usage: lucidawn ", "--version"},
         {LUCIDAWN_TERMINAL_EXE, {"--version"}, 0, "lucidawn " + version + "\n", ""},
+        {LUCIDAWN_TERMINAL_EXE, {"--window", "--version"}, 0, "lucidawn " + version + "\n", ""},
         {LUCIDAWN_TERMINAL_EXE, {"--version", "--issue", "/nonexistent"}, 0, "lucidawn ", ""},
         {LUCIDAWN_HEADLESS_EXE, {"--help"}, 0, "usage: lucidawn-headless ", "--keys KEYS"},
         {LUCIDAWN_HEADLESS_EXE, {"--dump", "d", "--help"}, 0, "usage: lucidawn-headless ", "--png"},
