@@ -139,10 +139,11 @@ std::string HeadlessRun::field(std::string_view name) const {
 }
 
 CommandRun run_command(const std::string& dir, const std::string& executable,
-                       const std::vector<std::string>& args) {
+                       const std::vector<std::string>& args, int timeout_s) {
     CommandRun run;
     std::string stderr_path = dir + "/.stderr";
-    std::string command = "cd " + shell_quote(dir) + " && " + shell_quote(executable);
+    std::string limit = timeout_s > 0 ? "timeout -s KILL " + std::to_string(timeout_s) + " " : "";
+    std::string command = "cd " + shell_quote(dir) + " && " + limit + shell_quote(executable);
     for (const std::string& arg : args)
         command.append(" ").append(shell_quote(arg));
     command.append(" </dev/null 2>").append(shell_quote(stderr_path));
@@ -160,16 +161,18 @@ CommandRun run_command(const std::string& dir, const std::string& executable,
 }
 
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
-                         const std::vector<std::string>& program_args) {
+                         const std::vector<std::string>& program_args, int timeout_s) {
     HeadlessRun run;
     std::string dump_path = dir + "/.dump";
     std::string trace_path = dir + "/.trace";
     std::vector<std::string> args = {"--keys",  keys,       "--dump", dump_path,
                                      "--trace", trace_path, "--"};
     args.insert(args.end(), program_args.begin(), program_args.end());
-    CommandRun command = run_command(dir, LUCIDAWN_HEADLESS_EXE, args);
+    CommandRun command = run_command(dir, LUCIDAWN_HEADLESS_EXE, args, timeout_s);
     run.exit_code = command.exit_code;
     run.stdout_text = std::move(command.stdout_text);
+    // Sanitizer reports and the like belong in the test's log.
+    std::fputs(command.stderr_text.c_str(), stderr);
     run.dump = read_file(dump_path);
     run.trace = read_file(trace_path);
     split_dump(run.dump, &run.rows, &run.attr_rows);
