@@ -40,7 +40,7 @@ std::string help_text() {
 } // namespace
 
 int main(int argc, char** argv) {
-    headless_reset();
+    lucidawn_reset();
     std::vector<char*> args(argv + 1, argv + argc);
     StartOptions options;
     size_t i = 0;

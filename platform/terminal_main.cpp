@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     args.insert(args.begin(), argv[0]);
     args.push_back(nullptr);
 
-    pc_reset();
+    lucidawn_reset();
     terminal_start();
     pc_exit(lucidawn_main(static_cast<int>(args.size() - 1), args.data()));
 }

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
 
     // Before SDL or the audio start any thread, so that theirs inherit it.
     window_block_exit_signals();
-    pc_reset();
+    lucidawn_reset();
     window_frontend_start(options.crt_aspect);
     pc_exit(lucidawn_main(static_cast<int>(args.size() - 1), args.data()));
 }
