@@ -94,8 +94,8 @@ TEST(CommandLine, IssueDirectoryAndTheReadersOwnArguments) {
     };
     for (const IssueCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args = {"--keys",  silence_keys() + "x", "--dump", cwd + "/.dump",
-                                         "--trace", cwd + "/.trace"};
+        std::vector<std::string> args = {"--keys",       SILENCE_KEYS + "x", "--dump",
+                                         cwd + "/.dump", "--trace",          cwd + "/.trace"};
         args.insert(args.end(), c.headless_options.begin(), c.headless_options.end());
         args.push_back("--");
         args.insert(args.end(), c.program_args.begin(), c.program_args.end());
