@@ -98,7 +98,7 @@ void show_too_small_message(int columns, int rows) {
                           "\x1b[0m\x1b[2J\x1b[Hlucidawn needs 80x25.\r\nThis terminal is %dx%d."
                           "\r\nMake it larger to go on.",
                           columns, rows);
-    write_all(terminal.out_fd, message, static_cast<size_t>(n));
+    queue_output(std::string_view(message, static_cast<size_t>(n)));
     terminal_screen_forget_pen(terminal.screen);
 }
 
@@ -112,7 +112,7 @@ void handle_resize() {
     } else {
         if (!terminal.fits || terminal.screen.origin_row + SCREEN_ROWS - 1 > rows) {
             terminal.screen.origin_row = 1;
-            write_all(terminal.out_fd, "\x1b[0m\x1b[2J", 8);
+            queue_output("\x1b[0m\x1b[2J");
             terminal_screen_forget_pen(terminal.screen);
         }
         terminal.screen.repaint_all = true;
@@ -140,10 +140,12 @@ void wait_for_events(int64_t deadline_ns) {
     }
     // A negative descriptor is left out of the poll.
     int in_fd = terminal.input_ended ? -1 : terminal.in_fd;
-    pollfd fds[2] = {{in_fd, POLLIN, 0}, {terminal.wake_pipe[0], POLLIN, 0}};
-    int ready = ppoll(fds, 2, timeout_ptr, nullptr);
+    int out_fd = terminal.outbox.empty() ? -1 : terminal.out_fd;
+    pollfd fds[3] = {{in_fd, POLLIN, 0}, {terminal.wake_pipe[0], POLLIN, 0}, {out_fd, POLLOUT, 0}};
+    int ready = ppoll(fds, 3, timeout_ptr, nullptr);
     now = monotonic_ns();
     if (ready > 0 && (fds[1].revents & POLLIN)) drain_wake_pipe();
+    if (ready > 0 && fds[2].revents != 0) flush_output();
     exit_on_signal();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) read_input();
     if (key_decoder_pending(terminal.decoder) && now - terminal.last_input_ns >= LONE_ESC_WAIT_NS) {
@@ -220,8 +222,13 @@ void terminal_start() {
     if (terminal.is_tty && tcgetattr(terminal.in_fd, &terminal.saved_modes) == 0) {
         // Non-blocking reads; the flag is shared with the terminal's output
         // and the shell, so it is given back with the modes.
+        // Writes do not block either: a slow terminal must not stop the
+        // program's clock. Both flags are read before either is changed,
+        // as both descriptors are often the same open terminal.
         terminal.saved_in_flags = fcntl(terminal.in_fd, F_GETFL);
+        terminal.saved_out_flags = fcntl(terminal.out_fd, F_GETFL);
         fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags | O_NONBLOCK);
+        fcntl(terminal.out_fd, F_SETFL, terminal.saved_out_flags | O_NONBLOCK);
         enter_raw_mode();
         int row = query_cursor_row();
         int columns = 0, rows = 0;
@@ -253,13 +260,7 @@ void terminal_start() {
 
 void frontend_present() {
     if (!terminal.fits) return;
-    terminal.frame.clear();
-    render_frame(terminal.screen, pc, terminal.frame);
-    if (!terminal.frame.empty()) {
-        write_all(terminal.out_fd, terminal.frame.data(), terminal.frame.size());
-        terminal.frames_written++;
-        terminal.bytes_written += terminal.frame.size();
-    }
+    queue_frame();
     prepare_restore_sequence();
 }
 
@@ -270,6 +271,7 @@ void frontend_wait_for_key() {
 
 void frontend_poll_keys() {
     exit_on_signal();
+    flush_output();
     if (terminal.input_ended) return;
     pollfd p{terminal.in_fd, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) read_input();
@@ -293,7 +295,7 @@ uint64_t frontend_now_ms() {
 }
 
 void frontend_beep() {
-    write_all(terminal.out_fd, "\a", 1);
+    queue_output("\a");
 }
 
 void frontend_trace(std::string_view) {}
@@ -304,6 +306,8 @@ void frontend_write_stdout(std::string_view text) {
 
 void frontend_exit(int code) {
     frontend_present();
+    // The last frame, if the terminal takes it soon; restored in any case.
+    if (!terminal.hung_up) end_output_cleanly(monotonic_ns() + 2'000'000'000);
     audio_shutdown(); // while standard error still goes nowhere
     restore_terminal_now();
     restore_stderr();

@@ -48,6 +48,7 @@ void restore_terminal_now() {
     // finds the terminal there.
     write_all(terminal.out_fd, restore_sequence, restore_length);
     tcsetattr(terminal.in_fd, TCSAFLUSH, &terminal.saved_modes);
+    fcntl(terminal.out_fd, F_SETFL, terminal.saved_out_flags);
     fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags);
     terminal.modes_changed = false;
 }
