@@ -120,6 +120,12 @@ void handle_resize() {
     terminal.fits = fits;
 }
 
+// Both flags as saved, with O_NONBLOCK.
+void set_nonblocking() {
+    fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags | O_NONBLOCK);
+    fcntl(terminal.out_fd, F_SETFL, terminal.saved_out_flags | O_NONBLOCK);
+}
+
 // Waits for input, a signal or the deadline (0: no deadline), keeping the
 // blink and the lone-Esc timeouts meanwhile.
 void wait_for_events(int64_t deadline_ns) {
@@ -156,7 +162,8 @@ void wait_for_events(int64_t deadline_ns) {
     if (terminal.resized) handle_resize();
     if (terminal.continued) {
         terminal.continued = 0;
-        catch_stop_signal(); // the stop itself went through the default action
+        catch_stop_signal();                    // the stop itself went through the default action
+        if (terminal.is_tty) set_nonblocking(); // the stop gave the flags back too
         enter_raw_mode();
         terminal.screen.repaint_all = true;
         terminal.screen.terminal_cursor_shown = true;
@@ -220,15 +227,13 @@ void terminal_start() {
     std::atexit(restore_at_exit);
     int start_row = 1; // the emulated screen stands on the terminal's first 25 rows
     if (terminal.is_tty && tcgetattr(terminal.in_fd, &terminal.saved_modes) == 0) {
-        // Non-blocking reads; the flag is shared with the terminal's output
-        // and the shell, so it is given back with the modes.
-        // Writes do not block either: a slow terminal must not stop the
-        // program's clock. Both flags are read before either is changed,
+        // Non-blocking reads, and writes: a slow terminal must not stop the
+        // program's clock. The flags are shared with the shell, so they are
+        // given back with the modes; both are read before either changes,
         // as both descriptors are often the same open terminal.
         terminal.saved_in_flags = fcntl(terminal.in_fd, F_GETFL);
         terminal.saved_out_flags = fcntl(terminal.out_fd, F_GETFL);
-        fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags | O_NONBLOCK);
-        fcntl(terminal.out_fd, F_SETFL, terminal.saved_out_flags | O_NONBLOCK);
+        set_nonblocking();
         enter_raw_mode();
         int row = query_cursor_row();
         int columns = 0, rows = 0;

@@ -53,8 +53,10 @@ void queue_frame() {
     cut_pending_frame();
     size_t before = terminal.outbox.size();
     render_frame(terminal.screen, pc, terminal.outbox);
-    if (terminal.outbox.size() != before) terminal.frames_written++;
-    terminal.frame_length = terminal.outbox.size() - before;
+    if (terminal.outbox.size() != before) {
+        terminal.frames_written++;
+        terminal.frame_length = terminal.outbox.size() - before;
+    }
     flush_output();
 }
 

@@ -354,10 +354,12 @@ void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
     out += scroll;
     size_t cells_start = out.size() - start;
     out += chosen->out;
-    ts.drawn_order = std::move(chosen->drawn);
-    ts.cuts = std::move(chosen->cuts);
-    for (FrameCut& cut : ts.cuts)
-        cut.offset += cells_start;
+    if (drew) { // an empty frame leaves the last one's places to cut
+        ts.drawn_order = std::move(chosen->drawn);
+        ts.cuts = std::move(chosen->cuts);
+        for (FrameCut& cut : ts.cuts)
+            cut.offset += cells_start;
+    }
     ts.pen_fg = chosen->pen_fg;
     ts.pen_bg = chosen->pen_bg;
     ts.cursor_row = chosen->row;
@@ -376,6 +378,11 @@ void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
         ts.terminal_cursor_shown = false;
     }
     if (drew) out += "\x1b[?2026l";
+    // A frame of a cursor move alone ends the outbox now: nothing to cut.
+    if (!drew && out.size() != start) {
+        ts.drawn_order.clear();
+        ts.cuts.clear();
+    }
 }
 
 size_t cut_last_frame(TerminalScreen& ts, size_t sent, size_t frame_length) {
