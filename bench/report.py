@@ -5,7 +5,7 @@ usage: bench/report.py RESULTS_DIR BUILD_DIR
 
 RESULTS_DIR holds the Google Benchmark JSON files (<name>.json) and the JSON
 objects printed by the measure_*.sh scripts (idle-music.json,
-idle-silence.json, input-eof.json, headless-run.json) and by
+idle-silence.json, window-idle-music.json, input-eof.json, headless-run.json) and by
 lucidawn_bench_slow_link (slow-link.json). KB is 1000 bytes, MB/s
 10^6 bytes a second.
 """
@@ -239,6 +239,17 @@ def slow_link_rows(table, data, build):
                   f"{run['key_latency_p99_ms']} ms", command)
 
 
+def window_idle_row(table, data, build):
+    command = f"bench/measure_window_idle.sh {build} issue music"
+    figure = None
+    if data is not None:
+        figure = (f"{data['cpu_percent']:.2f} % ({data['cpu_s']:.2f} s in {data['seconds']} s, "
+                  f"{data['wakeups_per_s']:.1f} wake-ups/s of the main thread; X server "
+                  f"{data['x_server_cpu_percent']:.2f} %; peak memory {data['vm_hwm_kb'] / 1000:.0f} MB)")
+    table.add("CPU while idle at the main menu in the window (Xvfb), tune 1 playing", figure,
+              command)
+
+
 def input_eof_row(table, data, build):
     command = f"bench/measure_input_eof.sh {build} issue"
     figure = None
@@ -296,6 +307,7 @@ def main():
     interpreter_rows(table, gallery, Benchmarks(load(results, "gallery-corpus")), bench)
     music_rows(table, Benchmarks(load(results, "music")), bench)
     idle_rows(table, load(results, "idle-music"), load(results, "idle-silence"), build)
+    window_idle_row(table, load(results, "window-idle-music"), build)
     slow_link_rows(table, load(results, "slow-link"), build)
     input_eof_row(table, load(results, "input-eof"), build)
     headless_row(table, load(results, "headless-run"), build)

@@ -41,13 +41,7 @@ int mod_tag_channels(const uint8_t tag[4]) {
 }
 
 void normalise_mod_tag(uint8_t tag[4]) {
-    bool needs_rewrite = std::memcmp(tag, "OCTA", 4) == 0 || std::memcmp(tag, "TDZ", 3) == 0;
-    int channels = mod_tag_channels(tag);
-    if (channels == 0) {
-        std::memcpy(tag, "M.K.", 4);
-    } else if (needs_rewrite) {
-        // Eight or fewer channels: one digit is enough.
-        tag[0] = static_cast<uint8_t>('0' + channels);
-        std::memcpy(tag + 1, "CHN", 3);
-    }
+    // The player reads every tag that names its channel count, "OCTA" and
+    // "TDZn" included; the rest it refuses.
+    if (mod_tag_channels(tag) == 0) std::memcpy(tag, "M.K.", 4);
 }

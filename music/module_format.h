@@ -19,7 +19,7 @@ ModuleFormat identify_module(const uint8_t* head, size_t head_bytes);
 // that can be read.
 int mod_tag_channels(const uint8_t tag[4]);
 
-// Rewrites the tag of an identified MOD in place into one the player reads
-// with the same channel layout: "OCTA" and "TDZn" become "8CHN" and "nCHN",
-// and a tag with no readable count becomes the four-channel "M.K.".
+// Rewrites the tag of an identified MOD in place into one the player reads:
+// a tag with no readable channel count ("xCHN", "0CHN", "A1CH", "TDZx")
+// becomes the four-channel "M.K."; the others stay as they are.
 void normalise_mod_tag(uint8_t tag[4]);

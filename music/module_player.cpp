@@ -2,55 +2,90 @@
 
 #include "platform/audio_out.h"
 
+#include <algorithm>
 #include <cstring>
-#include <xmp.h>
+#include <libopenmpt/libopenmpt.h>
 
 ModulePlayer module_player;
 
 namespace {
 
-xmp_context player_context() {
-    return static_cast<xmp_context>(module_player.context);
+// Frames mixed per library call: a small buffer on the audio thread's stack.
+constexpr size_t CHUNK_FRAMES = 512;
+// Linear interpolation: the sound of the cards of the time, at a fraction of
+// the library's default eight-tap filter's cost.
+constexpr int LINEAR_INTERPOLATION = 2;
+
+openmpt_module* player_module() {
+    return static_cast<openmpt_module*>(module_player.module);
+}
+
+// Mixes up to frames frames of 16-bit samples; fewer only if the song ends.
+size_t mix_16bit(int16_t* out, size_t frames) {
+    int32_t rate = module_player.rate_hz;
+    if (module_player.channels == 1)
+        return openmpt_module_read_mono(player_module(), rate, frames, out);
+    return openmpt_module_read_interleaved_stereo(player_module(), rate, frames, out);
 }
 
 } // namespace
 
 bool player_load(const uint8_t* data, size_t byte_count) {
     player_unload();
-    xmp_context context = xmp_create_context();
-    if (context == nullptr) return false;
-    if (xmp_load_module_from_memory(context, data, static_cast<long>(byte_count)) != 0) {
-        xmp_free_context(context);
-        return false;
-    }
-    module_player.context = context;
+    // The library's messages would land on the terminal's screen: none are wanted.
+    openmpt_module* module = openmpt_module_create_from_memory2(
+        data, byte_count, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr,
+        nullptr, nullptr, nullptr);
+    if (module == nullptr) return false;
+    module_player.module = module;
     return true;
 }
 
 bool player_start(int rate_hz, int bits, int channels) {
-    if (module_player.context == nullptr) return false;
-    int format = (bits == 8 ? XMP_FORMAT_8BIT : 0) | (channels == 1 ? XMP_FORMAT_MONO : 0);
-    if (xmp_start_player(player_context(), rate_hz, format) != 0) return false;
-    // Only a started player takes this setting.
-    xmp_set_player(player_context(), XMP_PLAYER_INTERP, XMP_INTERP_LINEAR);
-    module_player.bytes_per_frame = (bits == 8 ? 1 : 2) * channels;
+    if (module_player.module == nullptr) return false;
+    if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2)) return false;
+    openmpt_module* module = player_module();
+    // -1: at the song's end the player starts it again, for ever.
+    if (openmpt_module_set_repeat_count(module, -1) == 0 ||
+        openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                        LINEAR_INTERPOLATION) == 0) {
+        return false;
+    }
+    openmpt_module_set_position_order_row(module, 0, 0);
+    module_player.rate_hz = rate_hz;
+    module_player.bits = bits;
+    module_player.channels = channels;
+    module_player.bytes_per_frame = bits / 8 * channels;
     module_player.started = true;
     return true;
 }
 
 void player_mix(uint8_t* out, size_t byte_count) {
-    // Loop count 0: at the song's end the player starts it again.
-    if (!module_player.started ||
-        xmp_play_buffer(player_context(), out, static_cast<int>(byte_count), 0) != 0) {
-        std::memset(out, 0, byte_count);
+    size_t done = 0;
+    if (module_player.started) {
+        size_t frame_bytes = static_cast<size_t>(module_player.bytes_per_frame);
+        size_t channels = static_cast<size_t>(module_player.channels);
+        int16_t chunk[CHUNK_FRAMES * 2];
+        while (byte_count - done >= frame_bytes) {
+            size_t frames = std::min(CHUNK_FRAMES, (byte_count - done) / frame_bytes);
+            size_t mixed = mix_16bit(chunk, frames);
+            if (mixed == 0) break;
+            size_t samples = mixed * channels;
+            if (module_player.bits == 16) {
+                std::memcpy(out + done, chunk, samples * 2);
+            } else {
+                for (size_t i = 0; i < samples; i++)
+                    out[done + i] = static_cast<uint8_t>(chunk[i] >> 8);
+            }
+            done += mixed * frame_bytes;
+        }
     }
+    std::memset(out + done, 0, byte_count - done);
 }
 
 void player_unload() {
-    if (module_player.context == nullptr) return;
-    if (module_player.started) xmp_end_player(player_context());
-    xmp_release_module(player_context());
-    xmp_free_context(player_context());
+    if (module_player.module == nullptr) return;
+    openmpt_module_destroy(player_module());
     module_player = ModulePlayer{};
 }
 

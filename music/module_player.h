@@ -1,13 +1,16 @@
-// The module player: the one place that talks to libxmp. Loads a MOD or S3M
-// from memory and mixes it into sample buffers for the audio output.
+// The module player: the one place that talks to libopenmpt. Loads a MOD or
+// S3M from memory and mixes it into sample buffers for the audio output.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 struct ModulePlayer {
-    void* context = nullptr; // the library's player context, while a module is loaded
-    bool started = false;    // mixing; false gives silence
+    void* module = nullptr; // the library's module, while one is loaded
+    bool started = false;   // mixing; false gives silence
+    int rate_hz = 0;
+    int bits = 0;
+    int channels = 0;
     int bytes_per_frame = 0;
 };
 

@@ -1,6 +1,7 @@
 // State of the terminal frontend.
 #pragma once
 
+#include "platform/host_clock.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_screen.h"
 
@@ -45,7 +46,6 @@ extern Terminal terminal;
 // Takes over the terminal: raw mode, signal handlers, the cursor's row.
 void terminal_start();
 
-int64_t monotonic_ns();
 // Writes everything, waiting while the terminal is slow; gives up on a gone or
 // stalled terminal.
 void write_all(int fd, const char* data, size_t size);

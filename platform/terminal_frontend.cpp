@@ -28,17 +28,8 @@ namespace {
 constexpr int64_t LONE_ESC_WAIT_NS = 30'000'000;
 // VGA blinks every 16 frames at 70 Hz.
 constexpr int64_t BLINK_PHASE_NS = 16 * 1'000'000'000LL / 70;
-// A pause that follows the previous one this closely continues its time line,
-// so that a run of pauses does not drift by the time spent drawing.
-constexpr int64_t PAUSE_CHAIN_SLACK_NS = 50'000'000;
 
 } // namespace
-
-int64_t monotonic_ns() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 namespace {
 
@@ -283,14 +274,7 @@ void frontend_poll_keys() {
 }
 
 void frontend_pause_ms(uint32_t ms) {
-    int64_t now = monotonic_ns();
-    int64_t base = now;
-    if (terminal.pause_deadline_ns != 0 &&
-        now - terminal.pause_deadline_ns < PAUSE_CHAIN_SLACK_NS) {
-        base = terminal.pause_deadline_ns;
-    }
-    int64_t deadline = base + static_cast<int64_t>(ms) * 1'000'000;
-    terminal.pause_deadline_ns = deadline;
+    int64_t deadline = next_pause_deadline_ns(&terminal.pause_deadline_ns, ms);
     while (monotonic_ns() < deadline)
         wait_for_events(deadline);
 }

@@ -29,11 +29,13 @@ PICTURES = {
     "floppy.ans": pictures_vektor.picture_floppy,
     "logo_pack.ans": pictures_nyx.picture_logo_pack,
     "amber_room.ans": pictures_nyx.picture_amber_room_ad,
+    "lurker.ans": pictures_nyx.picture_lurker,
     "read_slow.ans": pictures_quill.picture_read_slow,
     "first_snow.ans": pictures_quill.picture_first_snow,
     "quill_sig.ans": pictures_quill.picture_sig,
     "sysop.ans": pictures_mirage.picture_sysop,
     "night_shift.ans": pictures_mirage.picture_night_shift,
+    "ginger.ans": pictures_mirage.picture_cat,
 }
 
 

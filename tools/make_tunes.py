@@ -2,10 +2,13 @@
 """Writes the issue's two tunes from the scores below, with every instrument
 synthesised by tune_synth.py:
 
-    tools/make_tunes.py [--out issue]
+    tools/make_tunes.py [--out issue] [--opl-tune FILE]
 
 MUSIC_1.DAT  "first light"    4-channel ProTracker MOD (M.K.), A minor, 125 bpm
 MUSIC_2.DAT  "amber phosphor" 10-channel Scream Tracker 3 S3M, D minor, 100 bpm
+
+--opl-tune writes only "opl glow", a short S3M played by AdLib (OPL2 FM)
+voices alone, for the replay tests (tests/music/fixtures/opl_glow.s3m).
 
 Scores are written as "NOTE/ROWS" tokens: "E5/4" plays E5 and holds it four
 rows, "-/2" silences the channel for two rows, "~/2" lets it ring on.
@@ -18,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import tune_synth as syn  # noqa: E402
-from tune_formats import CUT, Cell, Song, write_mod, write_s3m  # noqa: E402
+from tune_formats import CUT, AdlibVoice, Cell, Song, write_mod, write_s3m  # noqa: E402
 
 BAR = 16
 PATTERN = 64
@@ -280,6 +283,31 @@ def amber_phosphor():
     )
 
 
+# ---------------------------------------------------------------- opl glow (S3M, AdLib)
+
+# Operator bytes: 0x20 (sustain, multiple), 0x40 (level), 0x60 (attack, decay),
+# 0x80 (sustain level, release), 0xE0 (waveform).
+OPL_ORGAN = AdlibVoice("opl organ", (0x21, 0x1A, 0xF2, 0x24, 0), (0x21, 0x00, 0xF2, 0x24, 0), 0x0A)
+OPL_BASS = AdlibVoice("opl bass", (0x01, 0x12, 0xF6, 0x45, 1), (0x01, 0x00, 0xF5, 0x45, 0), 0x06)
+
+
+def opl_glow():
+    t = Timeline(1)
+    t.score(0, 0, "D5/4 F5/4 A5/8  G5/4 F5/4 E5/8  F5/4 A5/4 C6/8  A5/12 -/4", 1)
+    for bar, root in enumerate(["D3", "A#2", "F2", "A2"]):
+        for k in range(4):
+            t.put(bar * BAR + 4 * k, 1, Cell(note=midi(root) + (12 if k % 2 else 0), instrument=2))
+    return Song(
+        title="opl glow",
+        channels=2,
+        speed=6,
+        tempo=125,
+        samples=[OPL_ORGAN, OPL_BASS],
+        rows=t.rows,
+        adlib=(0, 1),
+    )
+
+
 def build_tunes():
     """The two tune files as {name: bytes}."""
     return {"MUSIC_1.DAT": write_mod(first_light()), "MUSIC_2.DAT": write_s3m(amber_phosphor())}
@@ -289,7 +317,12 @@ def main(argv=None):
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description="Write the issue's two tunes.")
     parser.add_argument("--out", default=os.path.join(top, "issue"))
+    parser.add_argument("--opl-tune", metavar="FILE", help="write only the AdLib test tune, to FILE")
     args = parser.parse_args(argv)
+    if args.opl_tune:
+        with open(args.opl_tune, "wb") as f:
+            f.write(write_s3m(opl_glow()))
+        return 0
     for name, data in build_tunes().items():
         with open(os.path.join(args.out, name), "wb") as f:
             f.write(data)

@@ -16,8 +16,10 @@ constexpr int SHEET_SCALE = 3;
 constexpr int SHEET_COLUMNS = 4;
 constexpr int SHEET_GAP_PX = 12;
 constexpr int THUMB_WIDTH_PX = VGA_SCREEN_WIDTH_PX / SHEET_SCALE;
-constexpr int CAPTION_ROWS = 2;
+// Two rows of title (a list title is at most 48 characters), one of artist.
+constexpr int CAPTION_ROWS = 3;
 constexpr int CAPTION_COLUMNS = THUMB_WIDTH_PX / VGA_CELL_WIDTH_PX;
+constexpr int CAPTION_INDENT = 3; // "NN "
 constexpr int CAPTION_HEIGHT_PX = CAPTION_ROWS * VGA_CELL_HEIGHT_PX;
 constexpr uint8_t SHEET_BACKGROUND = 8; // dark grey, so black pictures keep their edges
 constexpr uint8_t TITLE_ATTR = 0x0F;
@@ -79,13 +81,25 @@ void put_text(uint8_t* cells, int row, const std::string& text, uint8_t attr) {
     }
 }
 
+// The slot and title, a long title broken at a blank onto a second row, then
+// the artist and the height.
 ScreenPicture caption(const RenderedPicture& picture) {
     uint8_t cells[CAPTION_ROWS * SCREEN_COLUMNS * 2] = {};
     char slot[8];
     std::snprintf(slot, sizeof slot, "%02d ", picture.slot);
-    put_text(cells, 0, slot + picture.title, TITLE_ATTR);
-    put_text(cells, 1, "   " + picture.artist + ", " + std::to_string(picture.rows) + " rows",
+    size_t width = CAPTION_COLUMNS - CAPTION_INDENT;
+    std::string indent(CAPTION_INDENT, ' ');
+    const std::string& title = picture.title;
+    size_t cut = title.size() <= width ? title.size() : title.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) cut = std::min(width, title.size());
+    put_text(cells, 0, slot + title.substr(0, cut), TITLE_ATTR);
+    int row = 1;
+    size_t rest = title.find_first_not_of(' ', cut);
+    if (rest != std::string::npos) put_text(cells, row++, indent + title.substr(rest), TITLE_ATTR);
+    put_text(cells, row++, indent + picture.artist + ", " + std::to_string(picture.rows) + " rows",
              ARTIST_ATTR);
+    while (row < CAPTION_ROWS)
+        put_text(cells, row++, "", TITLE_ATTR);
     return vga_raster({.cells = cells, .row_count = CAPTION_ROWS, .dac = DEFAULT_DAC.data()});
 }
 

@@ -63,15 +63,15 @@ def normalise(v):
 
 HEAD = [
     ((0.0, -0.25, 0.0), (0.92, 1.08, 0.9)),    # cranium
-    ((0.0, 0.35, 0.05), (0.82, 0.72, 0.8)),    # jaw and cheeks
-    ((0.0, 0.92, 0.3), (0.34, 0.24, 0.42)),    # chin
+    ((0.0, 0.32, 0.05), (0.82, 0.66, 0.8)),    # jaw and cheeks
+    ((0.0, 0.84, 0.3), (0.34, 0.22, 0.42)),    # chin
     ((0.0, 0.22, 0.72), (0.13, 0.36, 0.3)),    # bridge of the nose
     ((0.0, 0.5, 0.84), (0.17, 0.13, 0.22)),    # its tip
     ((-0.34, -0.16, 0.6), (0.32, 0.12, 0.24)), # brows
     ((0.34, -0.16, 0.6), (0.32, 0.12, 0.24)),
     ((-0.45, 0.32, 0.5), (0.3, 0.24, 0.3)),    # cheekbones
     ((0.45, 0.32, 0.5), (0.3, 0.24, 0.3)),
-    ((0.0, 0.76, 0.62), (0.27, 0.08, 0.14)),   # lips
+    ((0.0, 0.68, 0.62), (0.27, 0.08, 0.14)),   # lips
     ((-0.93, 0.12, -0.1), (0.13, 0.3, 0.25)),  # ears
     ((0.93, 0.12, -0.1), (0.13, 0.3, 0.25)),
 ]
@@ -85,15 +85,15 @@ def head_height(wx, wy):
     if abs(wx) < 0.5 and 0.7 < wy < 1.9:  # the neck
         neck = 0.45 * math.sqrt(max(0.0, 1 - (wx / 0.5) ** 2)) - 0.2
         z = smax(z, neck)
-    shoulders = ellipsoid(wx, wy, ((0.0, 3.05, -0.5), (2.25, 1.75, 1.0)))
+    shoulders = ellipsoid(wx, wy, ((0.0, 2.8, -0.5), (2.3, 1.75, 1.0)))
     z = smax(z, shoulders, 5.0)
     if z is not None:
         for ex, ey in EYES:  # the sockets sink in under the brows
             d = ((wx - ex) / 0.24) ** 2 + ((wy - ey) / 0.14) ** 2
             if d < 1:
                 z -= 0.12 * (1 - d)
-        d = (wx / 0.22) ** 2 + ((wy - 0.66) / 0.05) ** 2  # the line between the lips
-        if d < 1 and wy < 0.7:
+        d = (wx / 0.22) ** 2 + ((wy - 0.6) / 0.05) ** 2  # the line between the lips
+        if d < 1 and wy < 0.64:
             z -= 0.04 * (1 - d)
     return z
 
@@ -124,7 +124,7 @@ def picture_sysop():
             n = normalise((-zx / (2 * eps), -zy / (2 * eps), 1.0))
             lit = max(0.0, sum(a * b for a, b in zip(n, monitor)))
             rim = max(0.0, sum(a * b for a, b in zip(n, lamp)))
-            body = wy > 1.35 and abs(wx) > 0.5 or wy > 1.8
+            body = wy > 1.15 and abs(wx) > 0.45 or wy > 1.6
             hair = wy < -0.55 + 0.25 * abs(wx) ** 2 and not body or (abs(wx) > 0.8 and wy < -0.1)
             albedo = 0.55 if body else 0.45 if hair else 1.0
             value = 0.06 + 0.9 * albedo * lit ** 1.2
@@ -136,7 +136,7 @@ def picture_sysop():
             else:
                 ramp_cell(pic, x, y, GLOW, value)
     # the mouth, a line drawn tight
-    mouth_y = int(round(cy + 0.68 * scale / aspect))
+    mouth_y = int(round(cy + 0.62 * scale / aspect))
     for x in range(int(round(cx - 0.2 * scale)), int(round(cx + 0.2 * scale)) + 1):
         pic.put(x, mouth_y, 0xC4, 1, pic.bg_at(x, mouth_y))
     # glasses: two frames with the screen's text in the lenses
@@ -319,7 +319,7 @@ def picture_night_shift():
     lit_room(pic, 27, 53, 150, 153, 3, [
         (3, 0, "\u250c\u2500\u2500\u2510  o", 11),
         (3, 1, "\u2502>_\u2502 /|", 15),
-        (3, 2, "\u2514\u2500\u2500\u2518 _/\\_   node 1 online", 0),
+        (3, 2, "\u2514\u2500\u2500\u2518 _/\\_   node 1", 0),
     ])
     pic.text(8, 151, "the sysop on 67 \u2500\u2500\u2524", 11, 0)
     lit_room(pic, 27, 53, 213, 216, 6, [
@@ -401,4 +401,101 @@ def picture_night_shift():
     pic.text(6, height - 6, "n i g h t   s h i f t", 15, 0)
     pic.text(6, height - 4, "a city, three hundred and thirty rows of it, after hours.", 7, 0)
     pic.text(58, height - 2, "mirage \u00b7 lcd '95", 8, 0)
+    return pic
+
+
+# ---------------------------------------------------------------- the cat
+
+CAT = [
+    ((0.0, 0.0, 0.0), (1.0, 0.9, 0.8)),         # head
+    ((-0.45, 0.25, 0.3), (0.5, 0.4, 0.5)),      # cheeks
+    ((0.45, 0.25, 0.3), (0.5, 0.4, 0.5)),
+    ((-0.16, 0.36, 0.6), (0.22, 0.17, 0.2)),    # the two lobes of the muzzle
+    ((0.16, 0.36, 0.6), (0.22, 0.17, 0.2)),
+    ((0.0, 0.5, 0.5), (0.16, 0.1, 0.18)),       # chin
+    ((0.0, 0.19, 0.72), (0.1, 0.07, 0.1)),      # nose
+    ((0.0, 1.6, -0.5), (1.25, 1.1, 1.0)),       # shoulders
+]
+CAT_EYES = [(-0.38, -0.1), (0.38, -0.1)]
+
+
+def in_triangle(px, py, a, b, c):
+    def side(p, q, r):
+        return (p[0] - r[0]) * (q[1] - r[1]) - (q[0] - r[0]) * (p[1] - r[1])
+
+    d1, d2, d3 = side((px, py), a, b), side((px, py), b, c), side((px, py), c, a)
+    return not ((d1 < 0 or d2 < 0 or d3 < 0) and (d1 > 0 or d2 > 0 or d3 > 0))
+
+
+def cat_height(wx, wy):
+    z = None
+    for part in CAT:
+        z = smax(z, ellipsoid(wx, wy, part))
+    for s in (-1, 1):  # the ears: low pyramids, their ridge toward the tip
+        a, b, c = (s * 0.92, -0.3), (s * 0.22, -0.7), (s * 0.8, -1.3)
+        if in_triangle(wx, wy, a, b, c):
+            ridge = 1.0 - abs(wx - s * 0.62) / 0.45
+            z = smax(z, 0.15 + 0.3 * max(0.0, ridge), 12.0)
+    if z is not None:
+        for ex, ey in CAT_EYES:
+            d = ((wx - ex) / 0.26) ** 2 + ((wy - ey) / 0.16) ** 2
+            if d < 1:
+                z -= 0.08 * (1 - d)
+    return z
+
+
+def picture_cat():
+    rows = 40
+    pic = Picture(rows)
+    cx, cy, scale = 40.0, 17.0, 17.0
+    aspect = 16.0 / 9.0
+    lamp = normalise((0.55, -0.55, 0.63))  # a lamp above and to the right
+    eps = 0.02
+    for y in range(rows):
+        for x in range(WIDTH):
+            wx, wy = (x + 0.5 - cx) / scale, (y + 0.5 - cy) * aspect / scale
+            z = cat_height(wx, wy)
+            if z is None:
+                # the lamp's glow on the wall behind, faint, top right
+                glow = max(0.0, 0.1 - math.hypot((x - 70) / 2.5, y - 2) / 60.0)
+                ramp_cell(pic, x, y, WARM, glow)
+                continue
+            zx = (cat_height(wx + eps, wy) or z) - (cat_height(wx - eps, wy) or z)
+            zy = (cat_height(wx, wy + eps) or z) - (cat_height(wx, wy - eps) or z)
+            n = normalise((-zx / (2 * eps), -zy / (2 * eps), 1.0))
+            lit = max(0.0, sum(a * b for a, b in zip(n, lamp)))
+            # a ginger tabby: stripes down the forehead and round the cheeks
+            stripe = wy < -0.25 and abs(wx) < 0.5 and math.sin(wx * 22) > 0.45
+            stripe = stripe or (abs(wx) > 0.55 and wy < 0.6 and math.sin(wy * 14 + abs(wx) * 6) > 0.6)
+            white = 0.28 < wy < 0.62 and abs(wx) < 0.32 or wy > 1.05 and abs(wx) < 0.42
+            albedo = 0.55 if stripe else 1.0 if white else 0.8
+            ramp = GREY if white else WARM
+            ramp_cell(pic, x, y, ramp, (0.25 if white else 0.08) + 0.9 * albedo * lit ** 1.1)
+    # the eyes: green, a slit of pupil, a glint of the lamp
+    for ex, ey in CAT_EYES:
+        ecx, ecy = int(round(cx + ex * scale)), int(round(cy + ey * scale / aspect))
+        for dx in range(-3, 4):
+            edge = abs(dx) == 3
+            pic.put(ecx + dx, ecy, 0xDB if not edge else 0xDE if dx < 0 else 0xDD, 10 if dx < 1 else 2, 0)
+        pic.put(ecx, ecy, 0xBA, 0, 2)
+        pic.put(ecx + 1, ecy, 0xF9, 15, 2)
+        for dx in range(-2, 3):
+            pic.put(ecx + dx, ecy - 1, 0xDC, 8, pic.bg_at(ecx + dx, ecy - 1))
+    # nose, mouth and whiskers
+    nx, ny = int(round(cx)), int(round(cy + 0.2 * scale / aspect))
+    pic.put(nx - 1, ny, 0xDF, 13, 5)
+    pic.put(nx, ny, 0xDF, 13, 5)
+    pic.put(nx - 2, ny, 0xDC, 5, pic.bg_at(nx - 2, ny))
+    pic.put(nx + 1, ny, 0xDC, 5, pic.bg_at(nx + 1, ny))
+    pic.put(nx - 1, ny + 1, ord(")"), 8, pic.bg_at(nx - 1, ny + 1))
+    pic.put(nx, ny + 1, ord("("), 8, pic.bg_at(nx, ny + 1))
+    for side in (-1, 1):
+        for k, dy in enumerate((1, 2, 3)):
+            for i in range(9):
+                x = nx + side * (10 + i) - (1 if side < 0 else 0)
+                y = ny + dy + (i * (k - 1)) // 6
+                pic.put(x, y, 0xC4 if k != 1 else ord("-"), 15 if i < 4 else 7, pic.bg_at(x, y))
+    pic.text(2, 1, "ginger, 4 a.m.:", 6, 0)
+    pic.text(2, 2, "the only one still awake with me", 6, 0)
+    pic.text(66, rows - 1, "mirage \u00b7 '95", 8, 0)
     return pic

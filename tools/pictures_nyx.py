@@ -3,22 +3,20 @@ font at half-block resolution; whole cells are filled from a shading ramp that
 runs down the letter (solid ink, then the dense, medium and light shades over
 a darker paper), half cells take half blocks, and a shadow falls behind."""
 
+import math
+
 from ansi_art import DARK, FULL, LIGHT, LOWER, MEDIUM, SPACE, UPPER, WIDTH, Noise, Picture
 from block_font import word_pixels, word_width
 
-def block_logo(pic, word, x0, y0, ramp, edge, shadow, shine=None):
-    """Draws word with its top-left cell at (x0, y0).
-
-    ramp: five (char, fg, bg) fills, one per text row of the letters;
-    edge: the ink colour of half blocks on each row (bright, fg only);
-    shadow: (char, fg) cast one cell right and one down;
-    shine: optional colour for a diagonal glint across the letters."""
-    ink = word_pixels(word)
+def block_shape(pic, ink, x0, y0, fill, edge, shadow=None):
+    """Draws a set of (x, y) ink pixels, two pixel rows a text row, with its
+    top-left cell at (x0, y0). Whole cells take fill(x, row), a (char, fg, bg)
+    from a shading ramp; half cells a half block in edge(x, row), a bright
+    ink. shadow, a (char, fg), is cast one pixel right and one down."""
     cells = {}
     for (x, y) in ink:
         cells.setdefault((x, y // 2), [False, False])[y % 2] = True
     if shadow:
-        # the shadow is cut from the same pixels, one pixel right and one down
         shade = {}
         for (x, y) in ink:
             shade.setdefault((x + 1, (y + 1) // 2), [False, False])[(y + 1) % 2] = True
@@ -30,16 +28,16 @@ def block_logo(pic, word, x0, y0, ramp, edge, shadow, shine=None):
             pic.put(px, py, ch, shadow[1], pic.bg_at(px, py))
     for (x, row), (top, bottom) in cells.items():
         px, py = x0 + x, y0 + row
-        under = pic.bg_at(px, py)
         if top and bottom:
-            ch, fg, bg = ramp[row]
-            if shine is not None and (x + 2 * row) % 19 in (0, 1):
-                ch, fg, bg = FULL, shine, 0
-            pic.put(px, py, ch, fg, bg)
-        elif top:
-            pic.put(px, py, UPPER, edge[row], under)
+            pic.put(px, py, *fill(x, row))
         else:
-            pic.put(px, py, LOWER, edge[row], under)
+            pic.put(px, py, UPPER if top else LOWER, edge(x, row), pic.bg_at(px, py))
+
+
+def block_logo(pic, word, x0, y0, ramp, edge, shadow):
+    """A word of the block font: ramp gives the five fills of its text rows
+    from the top, edge the ink of half blocks on each."""
+    block_shape(pic, word_pixels(word), x0, y0, lambda x, row: ramp[row], lambda x, row: edge[row], shadow)
 
 
 def rule(pic, y, x0, x1, colour_left, colour_right, mid=None):
@@ -62,43 +60,44 @@ ICE = [(FULL, 15, 0), (DARK, 11, 7), (DARK, 11, 3), (SPACE, 7, 3), (DARK, 9, 1)]
 ICE_EDGE = [15, 11, 11, 3, 9]
 
 
-def centred_logo(pic, word, y, ramp, edge, shadow, shine=None):
+def centred_logo(pic, word, y, ramp, edge, shadow):
     x0 = (WIDTH - word_width(word)) // 2
-    block_logo(pic, word, x0, y, ramp, edge, shadow, shine)
+    block_logo(pic, word, x0, y, ramp, edge, shadow)
     return x0
 
 
 def picture_logo_pack():
     """Four logos for four names, each in a different metal."""
-    pic = Picture(47)
+    pic = Picture(48)
     pic.centre(0, "\u00b7 \u00b7 \u00b7  n y x   l o g o   p a c k  \u00b7 \u00b7 \u00b7", 8)
     # 1: the magazine, in chrome
     centred_logo(pic, "lucidawn", 2, CHROME, CHROME_EDGE, (FULL, 1))
     rule(pic, 8, 8, 72, 8, 7, " the text-mode e-mag ")
-    # 2: the board, in fire, its two words stepped
+    # 2: the board, in fire, its two words stepped clear of each other
     block_logo(pic, "amber", 6, 10, FIRE, FIRE_EDGE, (MEDIUM, 8))
-    block_logo(pic, "room", 74 - word_width("room"), 15, FIRE, FIRE_EDGE, (MEDIUM, 8))
-    pic.text(7, 17, "the", 6)
-    pic.text(7, 18, "bulletin board", 6)
-    rule(pic, 22, 8, 72, 4, 6, " 24 hours \u00b7 2 nodes \u00b7 14k4 ")
+    block_logo(pic, "room", 74 - word_width("room"), 16, FIRE, FIRE_EDGE, (MEDIUM, 8))
+    pic.text(7, 18, "the", 6)
+    pic.text(7, 19, "bulletin board", 6)
+    rule(pic, 23, 8, 72, 4, 6, " 24 hours \u00b7 2 nodes \u00b7 14k4 ")
     # 3: the music group, in phosphor green
-    centred_logo(pic, "phosphor", 24, GLOW, GLOW_EDGE, (MEDIUM, 8))
-    rule(pic, 30, 8, 72, 2, 10, " tracked music since 1993 ")
+    centred_logo(pic, "phosphor", 25, GLOW, GLOW_EDGE, (MEDIUM, 8))
+    rule(pic, 31, 8, 72, 2, 10, " tracked music since 1993 ")
     # 4: the artist's own, small, in ice, between two bars of shades
-    x0 = centred_logo(pic, "nyx", 33, ICE, ICE_EDGE, (MEDIUM, 8))
-    for y in range(32, 40):
-        k = abs(y - 35.5)
-        for x, step in ((x0 - 7, 0), (x0 - 6, 1), (x0 + word_width("nyx") + 5, 1), (x0 + word_width("nyx") + 6, 0)):
+    x0 = centred_logo(pic, "nyx", 34, ICE, ICE_EDGE, (MEDIUM, 8))
+    right = x0 + word_width("nyx")
+    for y in range(33, 41):
+        k = abs(y - 36.5)
+        for x, step in ((x0 - 7, 0), (x0 - 6, 1), (right + 5, 1), (right + 6, 0)):
             pic.put(x, y, [DARK, MEDIUM, LIGHT, LIGHT][min(3, int(k) + step)], 9 if k < 2 else 1, 0)
-    pic.centre(41, "logos for hire: leave mail on the amber room", 7)
-    pic.centre(42, "ask for nyx", 8)
+    pic.centre(42, "logos for hire: leave mail on the amber room", 7)
+    pic.centre(43, "ask for nyx", 8)
     # a strip of every shade this pack is made of
     for x in range(WIDTH):
         band = x * 20 // WIDTH
         ramp = [CHROME, FIRE, GLOW, ICE][band // 5]
         ch, fg, bg = ramp[band % 5]
-        pic.put(x, 44, ch, fg, bg)
-    pic.text(66, 45, "nyx \u00b7 lcd '95", 8)
+        pic.put(x, 45, ch, fg, bg)
+    pic.text(66, 46, "nyx \u00b7 lcd '95", 8)
     return pic
 
 
@@ -167,4 +166,75 @@ def picture_amber_room_ad():
         ch, fg, bg = FIRE[(x // 3 + x // 7) % 5]
         pic.put(x, y1 + 9, ch, fg, bg)
     pic.text(67, y1 + 10, "nyx \u00b7 lcd '95", 8, 0)
+    return pic
+
+
+# Bone: white to grey to dark grey in hard bands, the way a block artist
+# shades by hand rather than by dither.
+BONE = [(FULL, 15, 0), (DARK, 15, 7), (SPACE, 7, 7), (DARK, 7, 0), (MEDIUM, 7, 0), (DARK, 8, 0), (MEDIUM, 8, 0)]
+BONE_EDGE = [15, 15, 7, 7, 7, 8, 8]
+
+
+def inside_ellipse(x, y, cx, cy, rx, ry):
+    return ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1.0
+
+
+def skull_pixels():
+    """The skull as pixels (one column wide, half a row tall) and its holes."""
+    bone, holes = set(), set()
+    for y in range(0, 60):
+        for x in range(0, 50):
+            cranium = inside_ellipse(x, y, 25, 20, 19, 19)
+            inset = max(0, (y - 34) // 2)  # the cheeks narrow toward the jaw
+            cheeks = 8 + inset <= x < 42 - inset and 24 <= y < 44
+            jaw = 13 <= x < 37 and 44 <= y < 53 and not (y > 50 and (x < 15 or x > 34))
+            if cranium or cheeks or jaw:
+                bone.add((x, y))
+    for cx in (15, 35):  # eye sockets
+        holes |= {(x, y) for (x, y) in bone if inside_ellipse(x, y, cx, 31, 7, 6.5)}
+    for y in range(37, 44):  # the nose, an upside-down heart
+        half = (44 - y) // 2
+        holes |= {(x, y) for x in range(25 - half, 25 + half + 1) if not (y == 37 and x == 25)}
+    for x in range(12, 39):  # the line between the rows of teeth, and the gaps
+        holes.add((x, 48))
+        if (x - 12) % 4 == 0:
+            holes |= {(x, y) for y in range(45, 52)}
+    crack = [(31, 3), (32, 4), (32, 5), (33, 6), (33, 7), (32, 8), (33, 9), (34, 10), (34, 11), (35, 12), (34, 13)]
+    holes |= set(crack)
+    return bone - holes, holes
+
+
+def picture_lurker():
+    """A skull for the board's door: lurkers welcome, lamers not."""
+    pic = Picture(36)
+    bone, holes = skull_pixels()
+    x0, y0 = 15, 2
+    # a red glow behind the head, in rings of shade
+    for y in range(0, 33):
+        for x in range(WIDTH):
+            d = math.hypot((x - 40) / 2.2, y - 16)
+            if d < 13:
+                pic.put(x, y, MEDIUM if d < 9 else LIGHT, 4, 0)
+
+    def band(x, row):
+        y = 2 * row
+        # lit from the upper left; darker next to every hole
+        light = math.hypot(x - 14, y - 8) / 9.0
+        if y >= 44:
+            return 2 if x < 25 else 3  # teeth stay light between their gaps
+        near_hole = any((x + dx, y + dy) in holes for dx in (-1, 0, 1) for dy in (-1, 0, 1, 2))
+        return min(len(BONE) - 1, int(light) + (1 if near_hole else 0))
+
+    for (x, y) in holes:  # the holes are dark right through
+        pic.put(x0 + x, y0 + y // 2, SPACE, 7, 0)
+    block_shape(pic, bone, x0, y0, lambda x, row: BONE[band(x, row)], lambda x, row: BONE_EDGE[band(x, row)], (MEDIUM, 8))
+    # the eyes glow
+    for cx in (15, 35):
+        for dx in (-1, 0, 1):
+            pic.put(x0 + cx + dx, y0 + 15, 0xDC if dx else 0xDB, 12 if dx else 14, 0)
+        pic.put(x0 + cx, y0 + 16, 0xDF, 4, 0)
+    pic.centre(30, "l u r k e r s   w e l c o m e", 7, 0)
+    pic.centre(31, "\u2500" * 12 + "  lamers are not  " + "\u2500" * 12, 4, 0)
+    pic.text(2, 34, "for the door of the amber room", 8, 0)
+    pic.text(67, 34, "nyx \u00b7 lcd '95", 8, 0)
     return pic

@@ -95,8 +95,11 @@ int main(int argc, char** argv) {
         rendered.push_back(std::move(picture));
     }
     if (rendered.empty()) {
-        std::fprintf(stderr, "render_pictures: no picture titled \"%s\" in %s\n", title.c_str(),
-                     pics.c_str());
+        if (title.empty())
+            std::fprintf(stderr, "render_pictures: no pictures in %s\n", pics.c_str());
+        else
+            std::fprintf(stderr, "render_pictures: no picture titled \"%s\" in %s\n", title.c_str(),
+                         pics.c_str());
         return 1;
     }
     if (title.empty()) {

@@ -1,5 +1,6 @@
 """A small tracker song model and writers for two module formats: the
-4-channel ProTracker MOD ("M.K.") and the Scream Tracker 3 module (S3M).
+4-channel ProTracker MOD ("M.K.") and the Scream Tracker 3 module (S3M), whose
+instruments may also be AdLib (OPL2 FM) voices.
 
 A song is a timeline of rows; each row maps a channel number to a Cell. The
 writers cut the timeline into 64-row patterns, share identical patterns, and
@@ -29,15 +30,29 @@ class Cell:
     effect: object = None  # ("arp", xy) ("speed", n) ("tempo", n) ("vib", xy) or None
 
 
+@dataclass(frozen=True)
+class AdlibVoice:
+    """An OPL2 two-operator voice as an S3M stores it: the modulator and
+    carrier bytes of registers 0x20, 0x40, 0x60, 0x80 and 0xE0, then the
+    feedback/connection byte of register 0xC0."""
+
+    name: str
+    modulator: tuple  # 5 bytes: 0x20, 0x40, 0x60, 0x80, 0xE0
+    carrier: tuple  # the same five registers
+    feedback: int  # register 0xC0: feedback << 1 | additive
+    volume: int = 63
+
+
 @dataclass
 class Song:
     title: str
     channels: int
     speed: int
     tempo: int
-    samples: list  # tune_synth.Sample, instrument n is samples[n - 1]
+    samples: list  # tune_synth.Sample (or AdlibVoice in an S3M), instrument n is samples[n - 1]
     rows: list  # one dict {channel: Cell} per row, length a multiple of 64
     pan: list = None  # S3M: channel pan 0..15
+    adlib: tuple = ()  # S3M: the channels played by the AdLib voices (at most 9)
     message: list = None  # MOD: extra sample names shown as a message
 
 
@@ -173,8 +188,11 @@ def write_s3m(song):
     header += b"SCRM"
     header += bytes([64, song.speed, song.tempo, 0xC0, 0, 252]) + bytes(8) + struct.pack("<H", 0)
     settings = []
+    assert len(song.adlib) <= 9, "an OPL2 has nine melody channels"
     for ch in range(32):
-        if ch < song.channels:
+        if ch in song.adlib:
+            settings.append(16 + song.adlib.index(ch))  # AdLib melody channels A1..A9
+        elif ch < song.channels:
             settings.append((ch // 2) + (8 if ch % 2 else 0))  # alternate left and right
         else:
             settings.append(255)
@@ -188,8 +206,12 @@ def write_s3m(song):
     out = bytearray(header)
     align16(out)
     ins_offsets, sample_fix = [], []
+    pcm = [s for s in song.samples if not isinstance(s, AdlibVoice)]
     for s in song.samples:
         ins_offsets.append(len(out))
+        if isinstance(s, AdlibVoice):
+            out += adlib_instrument(s)
+            continue
         c4_speed = int(round(s.design_rate * 2.0 ** ((60 - s.design_midi) / 12.0)))
         loop_flag = 1 if s.loop_length else 0
         sample_fix.append(len(out) + 0x0D)
@@ -206,7 +228,7 @@ def write_s3m(song):
         align16(out)
         pat_offsets.append(len(out))
         out += pack_s3m_pattern(block, song.channels)
-    for i, s in enumerate(song.samples):
+    for i, s in enumerate(pcm):
         align16(out)
         para = len(out) // 16
         at = sample_fix[i]
@@ -217,3 +239,16 @@ def write_s3m(song):
         assert off % 16 == 0 and off // 16 < 0x10000
         out[para_at + 2 * k : para_at + 2 * k + 2] = struct.pack("<H", off // 16)
     return bytes(out)
+
+
+def adlib_instrument(voice):
+    """The 80-byte S3M instrument of type 2 (AdLib melody), "SCRI"."""
+    registers = bytearray()
+    for m, c in zip(voice.modulator, voice.carrier):
+        registers += bytes([m, c])
+    registers += bytes([voice.feedback, 0])
+    block = bytearray([2]) + bytes(15) + registers
+    block += bytes([voice.volume, 0, 0, 0]) + struct.pack("<I", 8363) + bytes(12)
+    block += fixed_text(voice.name, 28) + b"SCRI"
+    assert len(block) == 0x50
+    return bytes(block)

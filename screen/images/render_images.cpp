@@ -2,6 +2,7 @@
 // screen with the VGA's default palette and saves it as DIR/NAME.png, so that
 // the art can be looked at without running the reader.
 #include "platform/headless.h"
+#include "platform/pc.h"
 #include "platform/screen_png.h"
 #include "screen/builtin_screens.h"
 #include "screen/console.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         headless_reset();
         console_init();
         image.show();
+        pc.cursor_start |= CURSOR_OFF_BIT; // the art alone, with no cursor over it
         std::string path = std::string(argv[1]) + "/" + image.file_name;
         std::string error;
         if (!write_screen_png(path, &error)) {

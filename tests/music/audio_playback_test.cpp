@@ -8,6 +8,7 @@
 #include "tests/support/test_support.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +83,36 @@ TEST_F(AudioPlaybackTest, ATunePlaysInTheBackgroundUntilStopped) {
     size_t size_after_close = raw.size();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(read_file(raw_path).size(), size_after_close);
+}
+
+// Root mean square of 16-bit samples.
+double loudness(const std::string& raw) {
+    size_t samples = raw.size() / 2;
+    double sum = 0;
+    for (size_t i = 0; i < samples; i++) {
+        int16_t s;
+        std::memcpy(&s, raw.data() + i * 2, 2);
+        sum += static_cast<double>(s) * s;
+    }
+    return samples == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(samples));
+}
+
+TEST_F(AudioPlaybackTest, AnS3mOfAdlibVoicesPlaysAudibly) {
+    // Made by tools/make_tunes.py --opl-tune: FM voices only, no sample data.
+    start_with_host_audio();
+    sound_set_defaults();
+    sound_init();
+    ASSERT_EQ(sound_kit.output, SoundOutput::HOST);
+    TuneHandle tune = sound_play_tune(LUCIDAWN_SOURCE_DIR "/tests/music/fixtures/opl_glow.s3m", 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    sound_stop_tune(tune);
+    sound_close();
+
+    std::string raw = read_file(raw_path);
+    ASSERT_GE(raw.size(), 44100u * 4);
+    EXPECT_GT(sounding_share(raw), 0.5);
+    // Well above a hiss: the tune mixes at about 2000 RMS.
+    EXPECT_GT(loudness(raw), 500.0);
 }
 
 TEST_F(AudioPlaybackTest, TheOutputModeReachesTheDevice) {

@@ -80,9 +80,9 @@ struct NormaliseCase {
 
 TEST(NormaliseModTag, TagsThePlayerReadsWithTheSameLayout) {
     const NormaliseCase cases[] = {
-        {"M.K.", 4, "M.K."}, {"M!K!", 4, "M!K!"},  {"FLT4", 4, "FLT4"}, {"OCTA", 8, "8CHN"},
-        {"6CHN", 6, "6CHN"}, {"16CH", 16, "16CH"}, {"TDZ1", 1, "1CHN"}, {"TDZ2", 2, "2CHN"},
-        {"TDZ3", 3, "3CHN"}, {"TDZ4", 4, "4CHN"},  {"TDZ9", 9, "9CHN"}, {"xCHN", 0, "M.K."},
+        {"M.K.", 4, "M.K."}, {"M!K!", 4, "M!K!"},  {"FLT4", 4, "FLT4"}, {"OCTA", 8, "OCTA"},
+        {"6CHN", 6, "6CHN"}, {"16CH", 16, "16CH"}, {"TDZ1", 1, "TDZ1"}, {"TDZ2", 2, "TDZ2"},
+        {"TDZ3", 3, "TDZ3"}, {"TDZ4", 4, "TDZ4"},  {"TDZ9", 9, "TDZ9"}, {"xCHN", 0, "M.K."},
         {"0CHN", 0, "M.K."}, {"00CH", 0, "M.K."},  {"A1CH", 0, "M.K."}, {"TDZx", 0, "M.K."},
     };
     for (const NormaliseCase& c : cases) {

@@ -61,14 +61,30 @@ TEST_F(ModulePlayerTest, S3mLoadsAndSounds) {
     EXPECT_GT(nonzero_bytes(sound), sound.size() / 4);
 }
 
-TEST_F(ModulePlayerTest, MoreChannelsThanThePlayerMixesDoNotLoad) {
-    EXPECT_FALSE(load_like_the_kit(make_mod("33CH", 33)));
-    EXPECT_EQ(module_player.context, nullptr);
+TEST_F(ModulePlayerTest, TagsWithNoChannelCountLoadOnlyRewritten) {
+    for (const char* tag : {"xCHN", "0CHN", "A1CH"}) {
+        SCOPED_TRACE(tag);
+        std::string mod = make_mod(tag, 4);
+        EXPECT_FALSE(player_load(reinterpret_cast<const uint8_t*>(mod.data()), mod.size()));
+        EXPECT_EQ(module_player.module, nullptr);
+        EXPECT_TRUE(load_like_the_kit(mod));
+    }
 }
 
-TEST_F(ModulePlayerTest, TruncatedModulesDoNotLoad) {
-    EXPECT_FALSE(load_like_the_kit(make_mod("M.K.", 4).substr(0, 1084)));
+TEST_F(ModulePlayerTest, TruncatedModules) {
+    // The player plays what a cut MOD still holds; past its end is silence.
+    for (size_t size : {size_t{1084}, size_t{1084 + 512}}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(load_like_the_kit(make_mod("M.K.", 4).substr(0, size)));
+        ASSERT_TRUE(player_start(44100, 16, 2));
+        std::vector<uint8_t> sound(44100 * 4);
+        player_mix(sound.data(), sound.size());
+        EXPECT_EQ(nonzero_bytes(sound), 0u); // no sample data: nothing to hear
+        player_unload();
+    }
+    // An S3M cut inside its header is no module at all.
     EXPECT_FALSE(load_like_the_kit(make_s3m().substr(0, 100)));
+    EXPECT_EQ(module_player.module, nullptr);
 }
 
 struct FormatCase {
@@ -108,7 +124,7 @@ TEST_F(ModulePlayerTest, UnloadTwiceIsHarmless) {
     ASSERT_TRUE(player_start(44100, 16, 2));
     player_unload();
     player_unload();
-    EXPECT_EQ(module_player.context, nullptr);
+    EXPECT_EQ(module_player.module, nullptr);
     EXPECT_FALSE(module_player.started);
 }
 

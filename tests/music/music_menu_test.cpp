@@ -133,7 +133,7 @@ TEST_F(MusicMenuTest, ATuneChoicePlaysUntilStopMusic) {
                             "sound device silent", "sound_play_tune MUSIC_1.DAT"));
     EXPECT_NE(trace().find("open MUSIC_1.DAT"), std::string::npos);
     stop_music();
-    EXPECT_EQ(module_player.context, nullptr);
+    EXPECT_EQ(module_player.module, nullptr);
     EXPECT_EQ(kit_calls().back(), "sound_close");
     EXPECT_EQ(kit_calls().size(), 7u);
     stop_music(); // a second time does nothing
@@ -180,7 +180,8 @@ struct FailureCase {
 TEST_F(MusicMenuTest, KitFailuresEndOnAFreshScreenWithExitCode0) {
     const std::string mod = make_mod("M.K.", 4);
     const std::string neither = "Extended Module: " + std::string(2000, 'x');
-    const std::string header_only = mod.substr(0, 1084);
+    // The player reads a cut MOD as far as it goes, but no S3M cut in its header.
+    const std::string header_only = make_s3m().substr(0, 96);
     const std::string empty;
     const FailureCase cases[] = {
         {nullptr, nullptr, "File does not exist"},

@@ -12,6 +12,8 @@ class Module:
         self.kind = ""
         self.title = ""
         self.channels = 0
+        self.adlib_channels = 0  # S3M: of channels, those played by AdLib voices
+        self.instrument_types = []  # S3M: 1 sample, 2 AdLib melody
         self.sample_names = []
         self.orders = []
         self.rows = []  # per order: list of rows, each a list of (effect, param)
@@ -59,7 +61,9 @@ def read_s3m(data):
     m.title = data[:28].rstrip(b"\0").decode("latin-1")
     ord_num, ins_num, pat_num = struct.unpack("<HHH", data[0x20:0x26])
     m.speed, m.tempo = data[0x31], data[0x32]
-    m.channels = sum(1 for b in data[0x40:0x60] if b < 16)
+    # 0-15 sample channels, 16-24 AdLib melody channels, 255 unused
+    m.channels = sum(1 for b in data[0x40:0x60] if b < 25)
+    m.adlib_channels = sum(1 for b in data[0x40:0x60] if 16 <= b < 25)
     orders = list(data[0x60 : 0x60 + ord_num])
     m.orders = [o for o in orders[: orders.index(255)] if o != 254] if 255 in orders else orders
     para = 0x60 + ord_num
@@ -68,6 +72,10 @@ def read_s3m(data):
     for ptr in ins_ptrs:
         h = data[ptr * 16 : ptr * 16 + 0x50]
         m.sample_names.append(h[0x30:0x4C].rstrip(b"\0").decode("latin-1"))
+        m.instrument_types.append(h[0])
+        if h[0] == 2:
+            assert h[0x4C:0x50] == b"SCRI", "AdLib instrument without SCRI"
+            assert h[0x1C] <= 64
         if h[0] == 1:
             assert h[0x4C:0x50] == b"SCRS", "sample header without SCRS"
             seg = (h[0x0D] << 16) | struct.unpack("<H", h[0x0E:0x10])[0]

@@ -7,6 +7,7 @@ import tools_paths
 from module_reader import read_mod, read_s3m, song_seconds
 
 import make_tunes
+from tune_formats import write_s3m
 
 
 def read(name):
@@ -46,6 +47,31 @@ class TuneFiles(unittest.TestCase):
         for name, data in make_tunes.build_tunes().items():
             with self.subTest(name=name):
                 self.assertEqual(read(name), data, f"{name} is stale: run tools/make_tunes.py")
+
+
+class OplTune(unittest.TestCase):
+    """The replay tests' S3M whose every voice is an AdLib (OPL2) instrument."""
+
+    PATH = os.path.join(tools_paths.TOP, "tests", "music", "fixtures", "opl_glow.s3m")
+
+    def test_committed_fixture_is_what_the_generator_writes(self):
+        with open(self.PATH, "rb") as f:
+            data = f.read()
+        self.assertEqual(data, write_s3m(make_tunes.opl_glow()), "stale: run tools/make_tunes.py --opl-tune")
+
+    def test_only_adlib_voices_on_adlib_channels(self):
+        m = read_s3m(write_s3m(make_tunes.opl_glow()))
+        self.assertEqual((m.channels, m.adlib_channels), (2, 2))
+        self.assertEqual(m.instrument_types, [2, 2])
+        self.assertGreater(song_seconds(m), 5.0)
+
+    def test_a_song_mixing_samples_and_voices_keeps_the_samples_in_place(self):
+        song = make_tunes.amber_phosphor()
+        song.samples = song.samples[:1] + [make_tunes.OPL_ORGAN] + song.samples[1:]
+        song.adlib = (9,)
+        m = read_s3m(write_s3m(song))  # checks every sample's bounds
+        self.assertEqual(m.instrument_types[:3], [1, 2, 1])
+        self.assertEqual(m.adlib_channels, 1)
 
 
 class SongLength(unittest.TestCase):

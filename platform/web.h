@@ -1,0 +1,38 @@
+// The web frontend: the emulated PC in a browser page, compiled to
+// WebAssembly. The page's own script (platform/web/page.js) draws the canvas,
+// queues the keys and plays the tune; the program's waits become waits on the
+// browser's event loop (Asyncify), so that the page never blocks.
+#pragma once
+
+#include "platform/pc.h"
+#include "platform/vga_raster.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WebPage {
+    bool blink_enabled = true; // off when the reader asks the browser for less motion
+    double epoch_ms = 0;       // the page's clock when the program started
+    double pause_deadline_ms = 0;
+    // What the canvas shows, to draw only when something changed.
+    bool drawn = false;
+    uint8_t drawn_screen[SCREEN_BYTES] = {};
+    uint8_t drawn_dac[DAC_BYTES] = {};
+    uint8_t drawn_cursor_start = 0;
+    int drawn_cursor_column = 0;
+    int drawn_cursor_row = 0;
+    VgaBlink drawn_blink;
+    std::vector<uint8_t> raster;
+    std::string published_text; // the screen's text as the page last offered it
+    std::string pending_stdout;
+};
+
+extern WebPage web_page;
+
+// Fresh frontend state; asks the page whether blinking is wanted.
+void web_start();
+
+// The screen as text for screen readers: rows of Unicode, line characters and
+// shades as blanks, trailing blanks dropped.
+std::string screen_text_for_readers(const uint8_t* screen);

@@ -1,0 +1,54 @@
+// The web frontend's imports (platform/web_imports.h). Each hands its work to
+// the page's script, which passes itself in as Module.page; the three that
+// wait suspend the program through Asyncify until the page wakes it.
+mergeInto(LibraryManager.library, {
+  web_wait__deps: ['$Asyncify'],
+  web_wait: function (timeoutMs, forKey) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.sleep(timeoutMs, forKey !== 0, wakeUp);
+    });
+  },
+  web_take_key: function () {
+    return Module.page.takeKey();
+  },
+  web_now_ms: function () {
+    return performance.now();
+  },
+  web_blink_enabled: function () {
+    return Module.page.blinkEnabled ? 1 : 0;
+  },
+  web_draw: function (rgb, width, height, paletteChanged, charactersLit) {
+    Module.page.draw(HEAPU8.subarray(rgb, rgb + width * height * 3), width, height,
+                     paletteChanged !== 0, charactersLit !== 0);
+  },
+  web_screen_text: function (text, length) {
+    Module.page.screenText(UTF8ToString(text, length));
+  },
+  web_exit__deps: ['$Asyncify'],
+  web_exit: function (code, text, length) {
+    Module.page.ended(code, UTF8ToString(text, length));
+    // The program has ended: it sleeps for good, its last screen on the canvas.
+    return Asyncify.handleSleep(function () {});
+  },
+  web_audio_open: function (rate, channels) {
+    return Module.page.audioOpen(rate, channels) ? 1 : 0;
+  },
+  web_audio_close: function () {
+    Module.page.audioClose();
+  },
+  web_tune_load__deps: ['$Asyncify'],
+  web_tune_load: function (data, length) {
+    var bytes = HEAPU8.slice(data, data + length);
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.tuneLoad(bytes.buffer).then(function (ok) {
+        wakeUp(ok ? 1 : 0);
+      });
+    });
+  },
+  web_tune_start: function () {
+    Module.page.tuneStart();
+  },
+  web_tune_stop: function () {
+    Module.page.tuneStop();
+  },
+});

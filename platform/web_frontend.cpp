@@ -1,0 +1,179 @@
+// The web frontend: presents the emulated PC on the page's canvas and feeds it
+// the page's keys. Nothing is drawn while nothing changes; every wait hands
+// the browser its event loop back.
+#include "platform/audio_out.h"
+#include "platform/cp437.h"
+#include "platform/frontend.h"
+#include "platform/pc.h"
+#include "platform/vga_raster.h"
+#include "platform/web.h"
+#include "platform/web_imports.h"
+
+#include <cstring>
+
+WebPage web_page;
+
+namespace {
+
+// A pause that follows the previous one this closely continues its time line,
+// so that a run of pauses does not drift by the time spent drawing. A browser
+// may hold a timer back by several frames (a busy machine, a collection), more
+// than a terminal's sleep overshoots: a fade then catches up on its next steps.
+constexpr double PAUSE_CHAIN_SLACK_MS = 250;
+
+bool blink_shows() {
+    if (!web_page.blink_enabled) return false;
+    if ((pc.cursor_start & CURSOR_OFF_BIT) == 0) return true;
+    for (int i = 1; i < SCREEN_BYTES; i += 2) {
+        if (pc.screen[i] & 0x80) return true;
+    }
+    return false;
+}
+
+VgaBlink blink_now() {
+    return blink_shows() ? vga_blink_at_ms(frontend_now_ms()) : VgaBlink{};
+}
+
+bool unchanged_since_drawn(const VgaText& text, VgaBlink blink) {
+    const WebPage& w = web_page;
+    return w.drawn && std::memcmp(w.drawn_screen, text.cells, SCREEN_BYTES) == 0 &&
+           std::memcmp(w.drawn_dac, text.dac, DAC_BYTES) == 0 &&
+           w.drawn_cursor_start == text.cursor_start &&
+           w.drawn_cursor_column == text.cursor_column && w.drawn_cursor_row == text.cursor_row &&
+           w.drawn_blink.characters_lit == blink.characters_lit &&
+           w.drawn_blink.cursor_lit == blink.cursor_lit;
+}
+
+void take_keys() {
+    for (int key = web_take_key(); key != WEB_NO_KEY; key = web_take_key()) {
+        int value = key & WEB_KEY_VALUE_MASK;
+        switch (key & WEB_KEY_KIND_MASK) {
+            case WEB_KEY_EXTENDED: pc_push_extended_key(static_cast<uint8_t>(value)); break;
+            case WEB_KEY_BYTE: pc_push_key_byte(static_cast<uint8_t>(value)); break;
+            case WEB_KEY_CHARACTER: {
+                int byte = cp437_from_unicode(static_cast<char32_t>(value));
+                if (byte > 0) pc_push_key_byte(static_cast<uint8_t>(byte));
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+// The screen has settled (the program waits for a key, or has ended): its
+// text goes to the page's live region, once per change.
+void publish_screen_text() {
+    std::string text = screen_text_for_readers(pc.screen);
+    if (text == web_page.published_text) return;
+    web_page.published_text = text;
+    web_screen_text(text.data(), text.size());
+}
+
+// Milliseconds until the next blink phase, or -1 when nothing blinks.
+double blink_timeout_ms() {
+    if (!blink_shows()) return -1;
+    uint64_t now = frontend_now_ms();
+    return static_cast<double>(vga_next_blink_change_ms(now) - now);
+}
+
+} // namespace
+
+std::string screen_text_for_readers(const uint8_t* screen) {
+    std::string text;
+    for (int row = 0; row < SCREEN_ROWS; row++) {
+        std::string line;
+        for (int column = 0; column < SCREEN_COLUMNS; column++) {
+            uint8_t ch = screen[(row * SCREEN_COLUMNS + column) * 2];
+            // Frames, shades and blocks are pictures, not words.
+            bool blank = ch == 0 || ch == 0xFF || (ch >= 0xB0 && ch <= 0xDF);
+            line += blank ? std::string_view(" ") : cp437_utf8(ch);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line;
+        text += '\n';
+    }
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text;
+}
+
+void web_start() {
+    web_page = WebPage{};
+    web_page.blink_enabled = web_blink_enabled() != 0;
+    web_page.epoch_ms = web_now_ms();
+    web_page.raster.resize(vga_raster_bytes(SCREEN_ROWS));
+}
+
+void frontend_present() {
+    VgaText text = vga_text_of_pc();
+    VgaBlink blink = blink_now();
+    // The page keeps what the host showed before; scrolls need no mirroring.
+    pc.screen_replaced = false;
+    pc.pending_scroll_top = pc.pending_scroll_bottom = pc.pending_scroll_lines = 0;
+    if (unchanged_since_drawn(text, blink)) return;
+    WebPage& w = web_page;
+    bool palette_changed = w.drawn && std::memcmp(w.drawn_dac, text.dac, DAC_BYTES) != 0;
+    std::memcpy(w.drawn_screen, text.cells, SCREEN_BYTES);
+    std::memcpy(w.drawn_dac, text.dac, DAC_BYTES);
+    w.drawn_cursor_start = text.cursor_start;
+    w.drawn_cursor_column = text.cursor_column;
+    w.drawn_cursor_row = text.cursor_row;
+    w.drawn_blink = blink;
+    w.drawn = true;
+    pc.dac_changed = false;
+    vga_raster_draw(text, blink, w.raster.data());
+    web_draw(w.raster.data(), VGA_SCREEN_WIDTH_PX, VGA_SCREEN_HEIGHT_PX, palette_changed ? 1 : 0,
+             blink.characters_lit ? 1 : 0);
+}
+
+void frontend_wait_for_key() {
+    take_keys();
+    publish_screen_text();
+    while (pc.keys.count == 0) {
+        web_wait(blink_timeout_ms(), 1);
+        take_keys();
+        frontend_present();
+    }
+}
+
+void frontend_poll_keys() {
+    take_keys();
+}
+
+void frontend_pause_ms(uint32_t ms) {
+    double now = web_now_ms();
+    double base = now;
+    if (web_page.pause_deadline_ms != 0 &&
+        now - web_page.pause_deadline_ms < PAUSE_CHAIN_SLACK_MS) {
+        base = web_page.pause_deadline_ms;
+    }
+    double deadline = base + ms;
+    web_page.pause_deadline_ms = deadline;
+    // Each wait gives the browser its turn to show the frame.
+    while (now < deadline) {
+        web_wait(deadline - now, 0);
+        take_keys();
+        frontend_present();
+        now = web_now_ms();
+    }
+}
+
+uint64_t frontend_now_ms() {
+    double elapsed = web_now_ms() - web_page.epoch_ms;
+    return elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0;
+}
+
+void frontend_beep() {}
+
+void frontend_trace(std::string_view) {}
+
+void frontend_write_stdout(std::string_view text) {
+    web_page.pending_stdout.append(text);
+}
+
+void frontend_exit(int code) {
+    frontend_present();
+    audio_shutdown();
+    publish_screen_text();
+    web_exit(code, web_page.pending_stdout.data(), web_page.pending_stdout.size());
+    __builtin_unreachable();
+}

@@ -1,0 +1,38 @@
+// What the page's script supplies to the web frontend (platform/web/library.js).
+// web_wait, web_exit and web_tune_load suspend the program (Asyncify) until
+// the browser's event loop calls it back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Returned by web_take_key: no key waiting, or a key's kind in the upper bits.
+constexpr int WEB_NO_KEY = -1;
+constexpr int WEB_KEY_EXTENDED = 0x10000;  // a scan code: arrows, F-keys, ...
+constexpr int WEB_KEY_CHARACTER = 0x20000; // a typed character's Unicode code point
+constexpr int WEB_KEY_BYTE = 0x30000;      // a control byte: Enter, Esc, Tab, Backspace
+constexpr int WEB_KEY_KIND_MASK = 0x30000;
+constexpr int WEB_KEY_VALUE_MASK = 0xFFFF;
+
+extern "C" {
+// Returns when a key arrives or after timeout_ms (negative: no time limit);
+// for_key tells a wait for a key from a pause.
+void web_wait(double timeout_ms, int for_key);
+int web_take_key();
+double web_now_ms();
+int web_blink_enabled();
+// A frame for the canvas; characters_lit is the blink phase it shows.
+void web_draw(const uint8_t* rgb, int width_px, int height_px, int palette_changed,
+              int characters_lit);
+void web_screen_text(const char* utf8, size_t byte_count);
+// Shows what the program wrote to standard output and never returns.
+void web_exit(int code, const char* utf8, size_t byte_count);
+
+// Sound: the page's WebAudio context and libopenmpt in an AudioWorklet.
+int web_audio_open(int rate_hz, int channels);
+void web_audio_close();
+// Hands the module to the replayer; 1 when it could read it.
+int web_tune_load(const uint8_t* data, size_t byte_count);
+void web_tune_start();
+void web_tune_stop();
+}

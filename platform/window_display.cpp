@@ -1,0 +1,162 @@
+// The window's pixels: the VGA raster in an SDL texture, scaled by an integer
+// factor with nearest-neighbour sampling and centred on black. The raster is
+// drawn again only when the screen, the DAC, the cursor or a visible blink
+// phase changed; a window that was only exposed or resized gets the texture
+// copied out again.
+#include "platform/window.h"
+#include "platform/window_layout.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t VGA_FRAME_NS = 1'000'000'000 / VGA_FRAMES_PER_SECOND;
+
+bool cursor_shown(const VgaText& text) {
+    return (text.cursor_start & CURSOR_OFF_BIT) == 0 && text.cursor_column >= 1 &&
+           text.cursor_column <= SCREEN_COLUMNS && text.cursor_row >= 1 &&
+           text.cursor_row <= text.row_count;
+}
+
+// The blink phases that change what the raster draws now: a phase nothing
+// on the screen shows counts as lit, so that it never causes a redraw.
+VgaBlink visible_blink(const VgaText& text, uint64_t now_ms) {
+    VgaBlink blink = vga_blink_at_ms(now_ms);
+    if (!vga_text_blinks(text)) blink.characters_lit = true;
+    if (!cursor_shown(text)) blink.cursor_lit = true;
+    return blink;
+}
+
+bool same_as_shown(const WindowShown& shown, const VgaBlink& blink) {
+    return shown.valid && std::memcmp(shown.screen, pc.screen, SCREEN_BYTES) == 0 &&
+           std::memcmp(shown.dac, pc.dac, DAC_BYTES) == 0 &&
+           shown.cursor_start == pc.cursor_start && shown.cursor_column == pc.cursor_column &&
+           shown.cursor_row == pc.cursor_row &&
+           shown.blink.characters_lit == blink.characters_lit &&
+           shown.blink.cursor_lit == blink.cursor_lit;
+}
+
+void remember_shown(WindowShown& shown, const VgaBlink& blink) {
+    shown.valid = true;
+    std::memcpy(shown.screen, pc.screen, SCREEN_BYTES);
+    std::memcpy(shown.dac, pc.dac, DAC_BYTES);
+    shown.cursor_start = pc.cursor_start;
+    shown.cursor_column = pc.cursor_column;
+    shown.cursor_row = pc.cursor_row;
+    shown.blink = blink;
+}
+
+void render() {
+    WindowRect rect =
+        window_picture_rect(window.output_width, window.output_height, window.crt_aspect);
+    SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
+    SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(window.renderer);
+    SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
+    SDL_RenderPresent(window.renderer);
+}
+
+[[noreturn]] void no_window(const char* what) {
+    std::fprintf(stderr, "lucidawn: cannot open a window on the display (%s: %s)\n", what,
+                 SDL_GetError());
+    std::exit(1);
+}
+
+} // namespace
+
+void window_open(bool crt_aspect) {
+    window.crt_aspect = crt_aspect;
+    // Signals are the frontend's own (window_block_exit_signals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A reader's window: leave the desktop's compositor on.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Only the desktop's own display: SDL would otherwise fall back to the
+    // console's framebuffer, and a display library that is tried needlessly
+    // prints on standard error.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool has_x11 = x11 != nullptr && *x11 != '\0';
+    bool has_wayland = wayland != nullptr && *wayland != '\0';
+    if (!has_x11 && !has_wayland) {
+        std::fprintf(stderr, "lucidawn: cannot open a window: no display (DISPLAY and "
+                             "WAYLAND_DISPLAY are not set)\n");
+        std::exit(1);
+    }
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, has_x11 && has_wayland ? "x11,wayland"
+                                          : has_x11              ? "x11"
+                                                                 : "wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) no_window("video");
+    SDL_Rect usable{0, 0, VGA_SCREEN_WIDTH_PX, VGA_SCREEN_HEIGHT_PX};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    WindowRect size =
+        window_picture_size(window_fitting_scale(usable.w, usable.h, crt_aspect), crt_aspect);
+    window.window = SDL_CreateWindow("lucidawn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     size.width, size.height, SDL_WINDOW_RESIZABLE);
+    if (window.window == nullptr) no_window("window");
+    WindowRect smallest = window_picture_size(1, crt_aspect);
+    SDL_SetWindowMinimumSize(window.window, smallest.width, smallest.height);
+    window.renderer = SDL_CreateRenderer(window.window, -1, 0);
+    if (window.renderer == nullptr) no_window("renderer");
+    window.texture =
+        SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                          VGA_SCREEN_WIDTH_PX, VGA_SCREEN_HEIGHT_PX);
+    if (window.texture == nullptr) no_window("texture");
+    // Crisp pixels at every scale.
+    SDL_SetTextureScaleMode(window.texture, SDL_ScaleModeNearest);
+    window.rgb.assign(vga_raster_bytes(SCREEN_ROWS), 0);
+    window_resized();
+}
+
+void window_show(int64_t now_ns) {
+    if (window.renderer == nullptr) return;
+    VgaText text = vga_text_of_pc();
+    VgaBlink blink = visible_blink(text, static_cast<uint64_t>(now_ns / 1'000'000));
+    window.frame_pending = !same_as_shown(window.shown, blink);
+    // As the adapter, at most one frame each 70th of a second: what changed
+    // meanwhile shows together in the next one.
+    if (window.frame_pending && now_ns >= window.next_frame_ns) {
+        vga_raster_draw(text, blink, window.rgb.data());
+        SDL_UpdateTexture(window.texture, nullptr, window.rgb.data(), VGA_SCREEN_WIDTH_PX * 3);
+        remember_shown(window.shown, blink);
+        window.frames_drawn++;
+        window.frame_pending = false;
+        window.next_frame_ns = now_ns + VGA_FRAME_NS;
+        window.needs_render = true;
+    }
+    if (window.needs_render) {
+        render();
+        window.needs_render = false;
+    }
+}
+
+int64_t window_next_wake_ns(int64_t now_ns) {
+    if (window.frame_pending) return window.next_frame_ns;
+    VgaText text = vga_text_of_pc();
+    if (!vga_text_blinks(text) && !cursor_shown(text)) return -1;
+    uint64_t now_ms = static_cast<uint64_t>(now_ns / 1'000'000);
+    return static_cast<int64_t>(vga_next_blink_change_ms(now_ms)) * 1'000'000;
+}
+
+void window_resized() {
+    // Asked once here, not for every frame: the X server answers it in a round trip.
+    SDL_GetRendererOutputSize(window.renderer, &window.output_width, &window.output_height);
+    window.needs_render = true;
+}
+
+void window_toggle_fullscreen() {
+    window.fullscreen = !window.fullscreen;
+    SDL_SetWindowFullscreen(window.window, window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window.needs_render = true;
+}
+
+void window_close() {
+    if (window.texture != nullptr) SDL_DestroyTexture(window.texture);
+    if (window.renderer != nullptr) SDL_DestroyRenderer(window.renderer);
+    if (window.window != nullptr) SDL_DestroyWindow(window.window);
+    window.texture = nullptr;
+    window.renderer = nullptr;
+    window.window = nullptr;
+}
