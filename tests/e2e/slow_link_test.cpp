@@ -186,6 +186,8 @@ TEST_F(SlowLink, StartUpKeepsTheProgramsClockAndEndsOnTheExactScreen) {
     int64_t shown_ms = read_until_shown(term, ref.tune_menu);
     ASSERT_GE(shown_ms, 0) << "the tune menu never showed in full\n"
                            << differences(screen_of(term), ref.tune_menu) << term.screen_text();
+    RecordProperty("shown_ms", std::to_string(shown_ms));
+    RecordProperty("program_ms", std::to_string(program_ms));
     EXPECT_LE(shown_ms, program_ms * 105 / 100 + 300)
         << "program clock " << program_ms << " ms, " << term.bytes_read << " bytes";
     read_until_quiet(term, 500);
@@ -210,6 +212,7 @@ TEST_F(SlowLink, AKeyDuringAFadeCutsItAndItsScreenComesAtOnce) {
     ASSERT_GE(shown_ms, 0) << differences(screen_of(term), ref.main_menu) << term.screen_text();
     // The whole fade lasts 1.26 s; cut, the full colours follow the key as
     // soon as the link has carried one screen.
+    RecordProperty("key_to_screen_ms", std::to_string(shown_ms - key_ms));
     EXPECT_LT(shown_ms - key_ms, 1000);
 }
 
