@@ -80,14 +80,6 @@ uint64_t vga_next_blink_change_ms(uint64_t ms) {
     return (next_frame * 1000 + VGA_FRAMES_PER_SECOND - 1) / VGA_FRAMES_PER_SECOND;
 }
 
-bool vga_text_blinks(const VgaText& text) {
-    size_t bytes = static_cast<size_t>(text.row_count) * SCREEN_COLUMNS * 2;
-    for (size_t i = 1; i < bytes; i += 2) {
-        if (text.cells[i] & 0x80) return true;
-    }
-    return false;
-}
-
 VgaText vga_text_of_pc() {
     VgaText text;
     text.cells = pc.screen;

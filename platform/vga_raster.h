@@ -47,9 +47,6 @@ struct VgaText {
     int cursor_row = 1;
 };
 
-// True when a cell blinks: the picture changes with the characters' phase.
-bool vga_text_blinks(const VgaText& text);
-
 // The emulated PC's screen, DAC and cursor as they stand.
 VgaText vga_text_of_pc();
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/pc.h"
-#include "platform/vga_raster.h"
+#include "platform/vga_changes.h"
 
 #include <cstdint>
 #include <string>
@@ -15,14 +15,7 @@ struct WebPage {
     bool blink_enabled = true; // off when the reader asks the browser for less motion
     double epoch_ms = 0;       // the page's clock when the program started
     double pause_deadline_ms = 0;
-    // What the canvas shows, to draw only when something changed.
-    bool drawn = false;
-    uint8_t drawn_screen[SCREEN_BYTES] = {};
-    uint8_t drawn_dac[DAC_BYTES] = {};
-    uint8_t drawn_cursor_start = 0;
-    int drawn_cursor_column = 0;
-    int drawn_cursor_row = 0;
-    VgaBlink drawn_blink;
+    VgaDrawn drawn; // what the canvas shows, to draw only when something changed
     std::vector<uint8_t> raster;
     std::string published_text; // the screen's text as the page last offered it
     std::string pending_stdout;

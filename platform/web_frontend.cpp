@@ -5,7 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/frontend.h"
 #include "platform/pc.h"
-#include "platform/vga_raster.h"
+#include "platform/vga_changes.h"
 #include "platform/web.h"
 #include "platform/web_imports.h"
 
@@ -21,27 +21,8 @@ namespace {
 // than a terminal's sleep overshoots: a fade then catches up on its next steps.
 constexpr double PAUSE_CHAIN_SLACK_MS = 250;
 
-bool blink_shows() {
-    if (!web_page.blink_enabled) return false;
-    if ((pc.cursor_start & CURSOR_OFF_BIT) == 0) return true;
-    for (int i = 1; i < SCREEN_BYTES; i += 2) {
-        if (pc.screen[i] & 0x80) return true;
-    }
-    return false;
-}
-
-VgaBlink blink_now() {
-    return blink_shows() ? vga_blink_at_ms(frontend_now_ms()) : VgaBlink{};
-}
-
-bool unchanged_since_drawn(const VgaText& text, VgaBlink blink) {
-    const WebPage& w = web_page;
-    return w.drawn && std::memcmp(w.drawn_screen, text.cells, SCREEN_BYTES) == 0 &&
-           std::memcmp(w.drawn_dac, text.dac, DAC_BYTES) == 0 &&
-           w.drawn_cursor_start == text.cursor_start &&
-           w.drawn_cursor_column == text.cursor_column && w.drawn_cursor_row == text.cursor_row &&
-           w.drawn_blink.characters_lit == blink.characters_lit &&
-           w.drawn_blink.cursor_lit == blink.cursor_lit;
+VgaBlink blink_now(const VgaText& text) {
+    return web_page.blink_enabled ? vga_visible_blink(text, frontend_now_ms()) : VgaBlink{};
 }
 
 void take_keys() {
@@ -71,9 +52,10 @@ void publish_screen_text() {
 
 // Milliseconds until the next blink phase, or -1 when nothing blinks.
 double blink_timeout_ms() {
-    if (!blink_shows()) return -1;
+    if (!web_page.blink_enabled) return -1;
     uint64_t now = frontend_now_ms();
-    return static_cast<double>(vga_next_blink_change_ms(now) - now);
+    int64_t next = vga_next_visible_change_ms(vga_text_of_pc(), now);
+    return next < 0 ? -1 : static_cast<double>(next - static_cast<int64_t>(now));
 }
 
 } // namespace
@@ -105,20 +87,14 @@ void web_start() {
 
 void frontend_present() {
     VgaText text = vga_text_of_pc();
-    VgaBlink blink = blink_now();
+    VgaBlink blink = blink_now(text);
     // The page keeps what the host showed before; scrolls need no mirroring.
     pc.screen_replaced = false;
     pc.pending_scroll_top = pc.pending_scroll_bottom = pc.pending_scroll_lines = 0;
-    if (unchanged_since_drawn(text, blink)) return;
+    if (vga_drawn_same(web_page.drawn, text, blink)) return;
     WebPage& w = web_page;
-    bool palette_changed = w.drawn && std::memcmp(w.drawn_dac, text.dac, DAC_BYTES) != 0;
-    std::memcpy(w.drawn_screen, text.cells, SCREEN_BYTES);
-    std::memcpy(w.drawn_dac, text.dac, DAC_BYTES);
-    w.drawn_cursor_start = text.cursor_start;
-    w.drawn_cursor_column = text.cursor_column;
-    w.drawn_cursor_row = text.cursor_row;
-    w.drawn_blink = blink;
-    w.drawn = true;
+    bool palette_changed = w.drawn.valid && std::memcmp(w.drawn.dac, text.dac, DAC_BYTES) != 0;
+    vga_drawn_remember(&w.drawn, text, blink);
     pc.dac_changed = false;
     vga_raster_draw(text, blink, w.raster.data());
     web_draw(w.raster.data(), VGA_SCREEN_WIDTH_PX, VGA_SCREEN_HEIGHT_PX, palette_changed ? 1 : 0,

@@ -2,23 +2,12 @@
 #pragma once
 
 #include "platform/pc.h"
-#include "platform/vga_raster.h"
+#include "platform/vga_changes.h"
 
 #include <SDL.h>
 #include <atomic>
 #include <cstdint>
 #include <vector>
-
-// What the texture shows, to raster again only when something changed.
-struct WindowShown {
-    bool valid = false;
-    uint8_t screen[SCREEN_BYTES] = {};
-    uint8_t dac[DAC_BYTES] = {};
-    uint8_t cursor_start = 0;
-    int cursor_column = 0;
-    int cursor_row = 0;
-    VgaBlink blink;
-};
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -26,8 +15,8 @@ struct Window {
     SDL_Texture* texture = nullptr;
     bool crt_aspect = false; // 4:3 as a CRT showed 720x400; square pixels otherwise
     bool fullscreen = false;
-    std::vector<uint8_t> rgb; // the raster
-    WindowShown shown;
+    std::vector<uint8_t> rgb;   // the raster
+    VgaDrawn shown;             // what the texture holds
     bool needs_render = false;  // exposed or resized: copy the texture out again
     bool frame_pending = false; // a change waits for the next frame
     int64_t next_frame_ns = 0;  // since the start

@@ -8,45 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 constexpr int64_t VGA_FRAME_NS = 1'000'000'000 / VGA_FRAMES_PER_SECOND;
-
-bool cursor_shown(const VgaText& text) {
-    return (text.cursor_start & CURSOR_OFF_BIT) == 0 && text.cursor_column >= 1 &&
-           text.cursor_column <= SCREEN_COLUMNS && text.cursor_row >= 1 &&
-           text.cursor_row <= text.row_count;
-}
-
-// The blink phases that change what the raster draws now: a phase nothing
-// on the screen shows counts as lit, so that it never causes a redraw.
-VgaBlink visible_blink(const VgaText& text, uint64_t now_ms) {
-    VgaBlink blink = vga_blink_at_ms(now_ms);
-    if (!vga_text_blinks(text)) blink.characters_lit = true;
-    if (!cursor_shown(text)) blink.cursor_lit = true;
-    return blink;
-}
-
-bool same_as_shown(const WindowShown& shown, const VgaBlink& blink) {
-    return shown.valid && std::memcmp(shown.screen, pc.screen, SCREEN_BYTES) == 0 &&
-           std::memcmp(shown.dac, pc.dac, DAC_BYTES) == 0 &&
-           shown.cursor_start == pc.cursor_start && shown.cursor_column == pc.cursor_column &&
-           shown.cursor_row == pc.cursor_row &&
-           shown.blink.characters_lit == blink.characters_lit &&
-           shown.blink.cursor_lit == blink.cursor_lit;
-}
-
-void remember_shown(WindowShown& shown, const VgaBlink& blink) {
-    shown.valid = true;
-    std::memcpy(shown.screen, pc.screen, SCREEN_BYTES);
-    std::memcpy(shown.dac, pc.dac, DAC_BYTES);
-    shown.cursor_start = pc.cursor_start;
-    shown.cursor_column = pc.cursor_column;
-    shown.cursor_row = pc.cursor_row;
-    shown.blink = blink;
-}
 
 void render() {
     WindowRect rect =
@@ -113,14 +78,14 @@ void window_open(bool crt_aspect) {
 void window_show(int64_t now_ns) {
     if (window.renderer == nullptr) return;
     VgaText text = vga_text_of_pc();
-    VgaBlink blink = visible_blink(text, static_cast<uint64_t>(now_ns / 1'000'000));
-    window.frame_pending = !same_as_shown(window.shown, blink);
+    VgaBlink blink = vga_visible_blink(text, static_cast<uint64_t>(now_ns / 1'000'000));
+    window.frame_pending = !vga_drawn_same(window.shown, text, blink);
     // As the adapter, at most one frame each 70th of a second: what changed
     // meanwhile shows together in the next one.
     if (window.frame_pending && now_ns >= window.next_frame_ns) {
         vga_raster_draw(text, blink, window.rgb.data());
         SDL_UpdateTexture(window.texture, nullptr, window.rgb.data(), VGA_SCREEN_WIDTH_PX * 3);
-        remember_shown(window.shown, blink);
+        vga_drawn_remember(&window.shown, text, blink);
         window.frames_drawn++;
         window.frame_pending = false;
         window.next_frame_ns = now_ns + VGA_FRAME_NS;
@@ -134,10 +99,9 @@ void window_show(int64_t now_ns) {
 
 int64_t window_next_wake_ns(int64_t now_ns) {
     if (window.frame_pending) return window.next_frame_ns;
-    VgaText text = vga_text_of_pc();
-    if (!vga_text_blinks(text) && !cursor_shown(text)) return -1;
-    uint64_t now_ms = static_cast<uint64_t>(now_ns / 1'000'000);
-    return static_cast<int64_t>(vga_next_blink_change_ms(now_ms)) * 1'000'000;
+    int64_t ms =
+        vga_next_visible_change_ms(vga_text_of_pc(), static_cast<uint64_t>(now_ns / 1'000'000));
+    return ms < 0 ? -1 : ms * 1'000'000;
 }
 
 void window_resized() {

@@ -4,7 +4,7 @@ themselves, two or three quiet colours, no blocks and no shading."""
 import math
 
 from ansi_art import WIDTH, Picture
-from block_font import word_pixels, word_width
+from block_font import FONT, LETTER_GAP, word_pixels, word_width
 
 PROSE = (
     "every letter on this screen is a cell and every cell is a choice. the old "
@@ -60,30 +60,28 @@ def picture_read_slow():
     return pic
 
 
-def dot_word(pic, word, x0, y0, bright, dim):
-    """Big letters in full stops and colons: two pixel rows a text row."""
-    ink = word_pixels(word)
-    for x in range(word_width(word)):
-        for row in range(5):
-            top, bottom = (x, 2 * row) in ink, (x, 2 * row + 1) in ink
-            if top and bottom:
-                pic.text(x0 + x, y0 + row, ":", bright)
-            elif top or bottom:
-                pic.text(x0 + x, y0 + row, "'" if top else ".", dim)
+def banner_word(pic, word, x0, y0, ramp):
+    """Big letters the old way of line printers: every pixel of a letter is
+    two copies of the letter itself; ramp colours the rows from the top."""
+    x = x0
+    for c in word:
+        glyph = FONT[c]
+        for gy, line in enumerate(glyph):
+            for gx, p in enumerate(line):
+                if p == "#":
+                    pic.text(x + 2 * gx, y0 + gy, c + c, ramp[gy * len(ramp) // len(glyph)])
+        x += 2 * (len(glyph[0]) + LETTER_GAP)
 
 
 def picture_sig():
     """A calling card: small on purpose."""
-    pic = Picture(14)
-    pic.text(6, 0, ".          .                 .         .", 8)
-    dot_word(pic, "quill", 10, 2, 15, 7)
-    pic.text(50, 3, "ascii", 7)
-    pic.text(50, 4, "for the people.", 15)
-    pic.text(4, 8, "-" * 58 + " - -  -", 8)
-    pic.text(5, 9, "member of lucidawn  .  typesetter  .  letter-spacer", 7)
-    pic.text(5, 10, "mail me on the amber room, or leave a note under the door", 7)
-    pic.text(4, 11, "-" * 58 + " - -  -", 8)
-    pic.text(58, 12, "q.", 8)
+    pic = Picture(20)
+    banner_word(pic, "quill", 1, 1, [15, 15, 7, 7, 7, 7, 8, 8, 8, 8])
+    pic.text(4, 13, "-" * 58 + " - -  -", 8)
+    pic.text(5, 14, "ascii for the people.  member of lucidawn.  typesetter.", 7)
+    pic.text(5, 15, "mail me on the amber room, or leave a note under the door", 7)
+    pic.text(4, 16, "-" * 58 + " - -  -", 8)
+    pic.text(58, 18, "q.", 8)
     return pic
 
 
@@ -178,3 +176,4 @@ def picture_first_snow():
     pic.text(15, rows - 2, "-- nothing here but the letters on your keyboard.", 8)
     pic.text(68, rows - 1, "quill '95", 8)
     return pic
+

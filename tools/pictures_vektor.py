@@ -324,6 +324,32 @@ def picture_deep():
         bx = 30 + noise.below(8) + int(3 * math.sin(noise.next() * 6))
         by = 20 + noise.below(floor - 30)
         pic.put(bx, by, [ord("o"), 0xF8, 0xF9][noise.below(3)], 11 if by < 60 else 3, pic.bg_at(bx, by))
+    # a whale passing overhead of the dark, grey on the blue, pale underneath
+    whale = Pixels(height)
+    for y in range(196, 232):
+        for x in range(14, 62):
+            t = (x - 14) / 48.0  # 0 at the tail, 1 at the snout
+            if t < 0.8:
+                half = 1.5 + 8 * math.sqrt(t / 0.8)
+            else:
+                half = 9.5 * math.sqrt(max(0.0, 1 - ((t - 0.8) / 0.2) ** 2))
+            dy = y + 0.5 - 214
+            if -half <= dy <= half * 0.75:
+                whale.set(x, y, 7 if dy > half * 0.3 else 8)
+    for k in range(8):  # the flukes, swept back from the tail stock
+        for x in range(9 - k // 2, 16 - k // 2):
+            whale.set(x, 212 - k, 8)
+            whale.set(x, 215 + k, 8)
+    for x in range(12, 16):  # and the stock between them
+        whale.set(x, 213, 8)
+        whale.set(x, 214, 8)
+    whale.set(55, 211, 0)
+    whale.draw_into(pic)
+    # the light the dark makes for itself
+    for _ in range(70):
+        sx, sy = noise.below(WIDTH), 128 + noise.below(floor - 132)
+        if pic.cells[sy][sx][0] == SPACE and pic.cells[sy][sx][2] == 0:
+            pic.put(sx, sy, [0xF9, 0xFA, 0xFA, ord("*")][noise.below(4)], [11, 13, 10, 3][noise.below(4)], 0)
     # the dark zone: an anglerfish with its lure
     angler = [
         "        \u00f7\u00b7",

@@ -142,7 +142,7 @@ struct SearchCase {
 };
 
 TEST(FindRecord, SearchByTitleLine) {
-    const std::string long_title = "\x9F" + std::string(119, 't');
+    const std::string long_title = std::string("\x9F").append(119, 't');
     const SearchCase cases[] = {
         {"first record",
          "\x9Fone\r\n\xA0"
@@ -162,9 +162,9 @@ TEST(FindRecord, SearchByTitleLine) {
         {"a prefix is no match", "\x9Ftwo words\r\n\x9Ftwo\r\nhere\r\n", " two", 80, true, "here"},
         {"empty title matches before any line", "first\r\n", "", 80, true, "first"},
         {"long article title found by its first 80 bytes", long_title + "\r\nbody\r\n",
-         " " + std::string(79, 't'), 80, true, "body"},
+         std::string(" ").append(79, 't'), 80, true, "body"},
         {"long picture title never matches", long_title + "\r\nbody\r\n",
-         " " + std::string(79, 't'), 255, false, ""},
+         std::string(" ").append(79, 't'), 255, false, ""},
         {"missing title stops at the end", "\x9Fone\r\nbody\r\n", " gone", 80, false, ""},
         {"title after Ctrl-Z is not found", "\x1A\x9Fone\r\n", " one", 80, false, ""},
         {"title on the last line without line end", "x\r\n\x9Fone", " one", 80, true, ""},

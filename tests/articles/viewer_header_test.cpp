@@ -155,7 +155,7 @@ TEST_F(ViewerHeaderTest, HelpBoxOverThePage) {
     // The shadow: right of the box and under it, blanks in black.
     EXPECT_EQ(screen_text(10, 56, 58), "  x");
     EXPECT_EQ(screen_attr(56, 10), 0x07);
-    EXPECT_EQ(screen_text(18, 20, 58), "x" + std::string(37, ' ') + "x");
+    EXPECT_EQ(screen_text(18, 20, 58), std::string("x").append(37, ' ').append("x"));
     EXPECT_EQ(screen_text(19, 20, 58), std::string(39, 'x'));
     EXPECT_EQ(article_viewer.top_line, 0);
     // The next pass covers the box and its shadow.

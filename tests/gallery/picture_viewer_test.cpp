@@ -162,7 +162,7 @@ TEST(PictureViewer, ATitleNotInTheFileShowsNothing) {
     const std::string long_title(90, 't');
     const std::string pics = picture_record(long_title, "x", "\x1B[1;1Hpicture\xA1");
     // The index keeps 80 bytes of the title line; the line itself is longer.
-    view(pics, " " + long_title.substr(0, 79), "esc");
+    view(pics, std::string(" ").append(long_title, 0, 79), "esc");
     EXPECT_EQ(captured_trace("picture not found").size(), 1u);
     EXPECT_TRUE(pages_shown().empty());
     EXPECT_EQ(canvas_char(1, 1), 0);

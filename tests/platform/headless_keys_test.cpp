@@ -12,8 +12,8 @@ std::string describe(const std::vector<ScriptedKey>& keys) {
     for (const ScriptedKey& key : keys) {
         if (!out.empty()) out += ' ';
         for (int i = 0; i < key.byte_count; i++)
-            out += (i > 0 ? "," : "") + std::to_string(key.bytes[i]);
-        if (key.at_ms >= 0) out += "@" + std::to_string(key.at_ms);
+            out.append(i > 0 ? "," : "").append(std::to_string(key.bytes[i]));
+        if (key.at_ms >= 0) out.append("@").append(std::to_string(key.at_ms));
     }
     return out;
 }

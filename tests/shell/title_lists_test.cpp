@@ -180,10 +180,10 @@ TEST(TitleLists, TheArticleHeader) {
 TEST(TitleLists, LongTitlesAndBylinesStayInTheirRow) {
     fresh_machine("");
     fill_index(article_index, 11);
-    const std::string title_60 = " " + std::string(59, 'a');
-    const std::string byline_30 = " " + std::string(29, 'b');
-    const std::string title_80 = " " + std::string(79, 'c');
-    const std::string byline_80 = " " + std::string(79, 'd');
+    const std::string title_60 = std::string(" ").append(59, 'a');
+    const std::string byline_30 = std::string(" ").append(29, 'b');
+    const std::string title_80 = std::string(" ").append(79, 'c');
+    const std::string byline_80 = std::string(" ").append(79, 'd');
     article_index.slots[2].title = title_60;
     article_index.slots[3].byline = byline_30;
     article_index.slots[10].byline = byline_80;

@@ -147,7 +147,7 @@ HeadlessRun run_headless(const std::string& dir, const std::string& keys,
                           shell_quote(keys) + " --dump " + shell_quote(dump_path) + " --trace " +
                           shell_quote(trace_path) + " --";
     for (const std::string& arg : program_args)
-        command += " " + shell_quote(arg);
+        command.append(" ").append(shell_quote(arg));
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,8 +34,10 @@ class WindowEdition : public testing::Test {
     }
     // lucidawn --window -v on the bundled issue (or dir), its sound written
     // to audio.raw in real time.
-    void start(const std::string& dir = ISSUE_DIR) {
-        ASSERT_TRUE(program.start(x->display, dir, {LUCIDAWN_TERMINAL_EXE, "--window", "-v"},
+    void start(const std::string& dir = ISSUE_DIR, bool crt_aspect = false) {
+        std::vector<std::string> argv = {LUCIDAWN_TERMINAL_EXE, "--window", "-v"};
+        if (crt_aspect) argv.push_back("--aspect");
+        ASSERT_TRUE(program.start(x->display, dir, argv,
                                   {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}},
                                   out));
         ASSERT_TRUE(program.wait_for_window()) << read_file(program.stderr_path);
@@ -122,6 +126,59 @@ INSTANTIATE_TEST_SUITE_P(Each, WindowWaysOut, testing::ValuesIn(WAYS_OUT),
                          [](const testing::TestParamInfo<WayOut>& info) {
                              return std::string(info.param.name);
                          });
+
+// The window's size on the 1920x1200 screen, once a screenshot has it.
+bool wait_for_size(const WindowProgram& program, int width, int height, RgbPicture* shot) {
+    for (int i = 0; i < 600; i++) {
+        if (program.screenshot(shot) && shot->width == width && shot->height == height) return true;
+        usleep(100'000);
+    }
+    return false;
+}
+
+// Pixels of shot outside the picture's rectangle that are not black, and
+// lit pixels inside it (on a sample grid).
+void count_pixels(const RgbPicture& shot, int left, int top, int width, int height,
+                  long* lit_outside, long* lit_inside) {
+    *lit_outside = *lit_inside = 0;
+    for (int y = 0; y < shot.height; y += 3) {
+        for (int x = 0; x < shot.width; x += 3) {
+            const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+            bool lit = p[0] != 0 || p[1] != 0 || p[2] != 0;
+            bool inside = x >= left && x < left + width && y >= top && y < top + height;
+            (inside ? *lit_inside : *lit_outside) += lit;
+        }
+    }
+}
+
+TEST_F(WindowEdition, CrtAspectAndResizingKeepTheLargestIntegerScaleCentred) {
+    start(ISSUE_DIR, true);
+    if (HasFatalFailure()) return;
+    RgbPicture shot;
+    // 720x540 a step: twice fits 1200 rows, three times would not.
+    EXPECT_TRUE(wait_for_size(program, 1440, 1080, &shot)) << shot.width << "x" << shot.height;
+    // (The window stands at 240,60: these sizes stay on the screen.)
+    struct Resize {
+        int width, height;   // the window
+        int left, top, w, h; // the picture in it
+    };
+    for (Resize r : {Resize{1680, 1140, 120, 30, 1440, 1080}, Resize{800, 600, 40, 30, 720, 540}}) {
+        program.resize(r.width, r.height);
+        ASSERT_TRUE(wait_for_size(program, r.width, r.height, &shot)) << r.width;
+        long lit_outside = 0, lit_inside = 0;
+        // The picture follows the new size once the program has drawn it.
+        for (int i = 0; i < 600; i++) {
+            program.screenshot(&shot);
+            count_pixels(shot, r.left, r.top, r.w, r.h, &lit_outside, &lit_inside);
+            if (lit_outside == 0 && lit_inside > 1000) break;
+            usleep(100'000);
+        }
+        EXPECT_EQ(lit_outside, 0) << r.width << "x" << r.height;
+        EXPECT_GT(lit_inside, 1000) << r.width << "x" << r.height;
+    }
+    ASSERT_TRUE(program.close_button());
+    ASSERT_TRUE(program.wait_for_exit());
+}
 
 TEST_F(WindowEdition, FatalReportStaysOnScreenUntilAKey) {
     std::string empty = make_temp_dir("empty"); // no ARTICLE.DAT

@@ -188,6 +188,11 @@ void WindowProgram::press(const std::string& xdotool_key) const {
     command_output(display, "xdotool key --window " + window_id + " " + xdotool_key);
 }
 
+void WindowProgram::resize(int width, int height) const {
+    command_output(display, "xdotool windowsize " + window_id + " " + std::to_string(width) + " " +
+                                std::to_string(height));
+}
+
 bool WindowProgram::screenshot(RgbPicture* picture) const {
     std::string path = std::filesystem::path(stdout_path).parent_path() / "shot.png";
     std::filesystem::remove(path);

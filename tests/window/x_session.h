@@ -47,6 +47,7 @@ struct WindowProgram {
     // Waits for the program's window to be mapped.
     bool wait_for_window(int timeout_ms = 60000);
     void press(const std::string& xdotool_key) const;
+    void resize(int width, int height) const;
     bool screenshot(RgbPicture* picture) const;
     // Waits until a screenshot equals expected at the window's scale; the
     // last difference goes into *last_differing.
