@@ -12,10 +12,21 @@ exe=$(realpath "$1/lucidawn")
 issue=$(realpath "$2")
 seconds=${3:-10}
 
-cd "$issue"
-SDL_AUDIODRIVER=dummy "$exe" </dev/null >/dev/null 2>&1 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+server=lucidawn-eof-$$
+
+# Standard output must be a terminal: a private 80x25 tmux pane.
+tmux -L "$server" -f /dev/null new-session -d -x 80 -y 25 -c "$issue" \
+  "SDL_AUDIODRIVER=dummy '$exe' </dev/null 2>/dev/null; exec sleep 600"
+trap 'tmux -L "$server" kill-server 2>/dev/null' EXIT
+
+pane=$(tmux -L "$server" display-message -p '#{pane_pid}')
+pid=
+for _ in $(seq 50); do
+  pid=$(pgrep -P "$pane" -x lucidawn || true)
+  [ -n "$pid" ] && break
+  sleep 0.1
+done
+[ -n "$pid" ] || { echo "measure_input_eof.sh: lucidawn did not start" >&2; exit 1; }
 
 sleep "$seconds"
 ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")

@@ -1,13 +1,17 @@
 #include "platform/dos.h"
 
+#include "platform/frontend.h"
 #include "platform/pc.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,17 +32,51 @@ std::string find_name_any_case(const char* name) {
     return found;
 }
 
+// Each block read is a DOS call, and DOS looked for Ctrl-C on every call: a
+// signal to end the program acts within one block, however large the file.
+ssize_t read_block(void* cookie, char* buffer, size_t size) {
+    frontend_poll_keys();
+    int fd = static_cast<int>(reinterpret_cast<intptr_t>(cookie));
+    ssize_t n;
+    do
+        n = read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+int close_file(void* cookie) {
+    return close(static_cast<int>(reinterpret_cast<intptr_t>(cookie)));
+}
+
+// Only regular files: a FIFO would block the open or the reads for good, a
+// device such as /dev/zero never ends, and DOS refuses a directory. Refused
+// as access denied, without opening what stat already shows to be none.
 FILE* open_regular_file(const char* name) {
-    FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        return nullptr;
-    }
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        errno = EACCES; // DOS refuses to open a directory as a file
+    if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
+        errno = EACCES;
         return nullptr;
     }
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) { // replaced since the stat
+        close(fd);
+        errno = EACCES;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    cookie_io_functions_t io{};
+    io.read = read_block;
+    // The offset is off64_t in glibc and off_t in musl (Emscripten).
+    io.seek = [](void* cookie, auto* offset, int whence) -> int {
+        off_t at = lseek(static_cast<int>(reinterpret_cast<intptr_t>(cookie)), *offset, whence);
+        if (at < 0) return -1;
+        *offset = at;
+        return 0;
+    };
+    io.close = close_file;
+    FILE* file = fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "rb", io);
+    if (file == nullptr) close(fd);
     return file;
 }
 

@@ -140,14 +140,29 @@ bool sequence_complete(const KeyDecoder& d) {
     return n > 2 && last >= 0x40 && last <= 0x7E;
 }
 
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a
+// string that runs to ST or BEL: terminals' replies, never keys.
+bool opens_control_string(uint8_t byte) {
+    return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
+void start_skip(KeyDecoder& d, KeySkip skip, int count) {
+    d.skip = skip;
+    d.skip_count = count;
+}
+
 void decode_pending(KeyDecoder& d, DecodedKeys& out) {
     const uint8_t* p = d.pending;
     if (p[0] != ESC) {
         decode_utf8(d, out);
+    } else if (p[1] == '[' && d.pending_count == 3 && p[2] == 'M') {
+        start_skip(d, KeySkip::MOUSE_REPORT, 3); // button, column, row: any bytes
     } else if (p[1] == '[') {
         decode_csi(d, out);
     } else if (p[1] == 'O') {
         decode_ss3(p[2], out);
+    } else if (opens_control_string(p[1])) {
+        start_skip(d, KeySkip::CONTROL_STRING, 0);
     } else {
         // Alt and a key: the Esc key, then the key.
         emit(out, ESC, false);
@@ -156,17 +171,49 @@ void decode_pending(KeyDecoder& d, DecodedKeys& out) {
     d.pending_count = 0;
 }
 
+// True when byte belongs to what is being dropped.
+bool skip_byte(KeyDecoder& d, uint8_t byte) {
+    switch (d.skip) {
+        case KeySkip::NOTHING: return false;
+        case KeySkip::OVERLONG_SEQUENCE:
+            if (byte >= 0x20 && byte <= 0x7E) {
+                if (byte >= 0x40) d.skip = KeySkip::NOTHING;
+                return true;
+            }
+            break;
+        case KeySkip::CONTROL_STRING:
+            if (byte == ESC) {
+                d.skip = KeySkip::STRING_ESC;
+                return true;
+            }
+            // BEL ends the string; CAN and SUB cancel it.
+            if (byte == 0x07 || byte == 0x18 || byte == 0x1A) {
+                d.skip = KeySkip::NOTHING;
+                return true;
+            }
+            if (++d.skip_count <= CONTROL_STRING_MAX) return true;
+            break;
+        case KeySkip::STRING_ESC:
+            d.skip = KeySkip::NOTHING;
+            if (byte == '\\') return true; // ST
+            // Any other sequence ends the string and is read as itself.
+            if (byte >= 0x20) {
+                d.pending[0] = ESC;
+                d.pending_count = 1;
+            }
+            return false;
+        case KeySkip::MOUSE_REPORT:
+            if (--d.skip_count == 0) d.skip = KeySkip::NOTHING;
+            return true;
+    }
+    d.skip = KeySkip::NOTHING;
+    return false;
+}
+
 } // namespace
 
 void key_decoder_feed(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
-    if (d.discarding) {
-        if (byte >= 0x40 && byte <= 0x7E) {
-            d.discarding = false;
-            return;
-        }
-        if (byte >= 0x20 && byte < 0x40) return;
-        d.discarding = false;
-    }
+    if (skip_byte(d, byte)) return;
     if (d.pending_count > 0) {
         bool in_escape = d.pending[0] == ESC;
         // A fresh ESC, a control byte inside an escape sequence, or a byte
@@ -187,7 +234,7 @@ void key_decoder_feed(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
     }
     if (d.pending_count < 0 || d.pending_count >= static_cast<int>(sizeof d.pending)) {
         d.pending_count = 0; // an overlong sequence is dropped whole
-        d.discarding = true;
+        d.skip = KeySkip::OVERLONG_SEQUENCE;
         return;
     }
     d.pending[d.pending_count++] = byte;
@@ -195,10 +242,12 @@ void key_decoder_feed(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
 }
 
 bool key_decoder_pending(const KeyDecoder& d) {
-    return d.pending_count > 0;
+    return d.pending_count > 0 || d.skip == KeySkip::STRING_ESC;
 }
 
 void key_decoder_flush(KeyDecoder& d, DecodedKeys& out) {
+    // A string's last ESC whose backslash is late: the string has ended.
+    if (d.skip == KeySkip::STRING_ESC) d.skip = KeySkip::NOTHING;
     if (d.pending_count == 0) return;
     if (d.pending[0] == ESC) {
         emit(out, ESC, false);

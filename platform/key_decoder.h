@@ -12,10 +12,23 @@ struct DecodedKey {
 
 constexpr int MAX_DECODED_KEYS = 8;
 
+// Bytes the terminal sends that are no keys, dropped as they come.
+enum class KeySkip : uint8_t {
+    NOTHING,
+    OVERLONG_SEQUENCE, // the rest of an overlong sequence, up to its final byte
+    CONTROL_STRING,    // a reply or report: OSC, DCS, APC, PM or SOS, up to ST or BEL
+    STRING_ESC,        // an ESC inside a control string: ST when a backslash follows
+    MOUSE_REPORT,      // the three bytes of an X10 mouse report after ESC [ M
+};
+
+// Longest control string dropped whole; past it, bytes are keys again.
+constexpr int CONTROL_STRING_MAX = 4096;
+
 struct KeyDecoder {
     uint8_t pending[64] = {}; // an escape sequence or UTF-8 character in progress
     int pending_count = 0;
-    bool discarding = false; // the rest of an overlong sequence, up to its final byte
+    KeySkip skip = KeySkip::NOTHING;
+    int skip_count = 0; // bytes of the control string so far; mouse report bytes left
 };
 
 struct DecodedKeys {
@@ -25,7 +38,8 @@ struct DecodedKeys {
 
 // Feeds one byte; the keys it completes are appended to out.
 void key_decoder_feed(KeyDecoder& decoder, uint8_t byte, DecodedKeys& out);
-// True while an escape sequence or UTF-8 character is incomplete.
+// True while an escape sequence or UTF-8 character is incomplete, or a
+// control string may just have ended.
 bool key_decoder_pending(const KeyDecoder& decoder);
 // Ends what is pending after the input has paused: a lone ESC is the Esc key.
 void key_decoder_flush(KeyDecoder& decoder, DecodedKeys& out);

@@ -15,9 +15,10 @@
 struct Terminal {
     int in_fd = 0;
     int out_fd = 1;
-    bool is_tty = false;
+    bool is_tty = false; // standard input is a terminal too (standard output always is)
     termios saved_modes{};
     bool modes_changed = false;
+    bool output_changed = false; // frames went out: colours set, cursor hidden
     int saved_in_flags = 0;
     bool fits = true;         // at least 80x25
     bool input_ended = false; // standard input is not a terminal and reached its end
@@ -37,18 +38,20 @@ struct Terminal {
     int64_t pause_deadline_ns = 0;
     int64_t last_input_ns = 0;
     int64_t next_blink_ns = 0;
+    int64_t last_bell_ns = 0;
     uint64_t frames_written = 0;
     uint64_t bytes_written = 0;
 };
 
 extern Terminal terminal;
 
-// Takes over the terminal: raw mode, signal handlers, the cursor's row.
+// Takes over the terminal: raw mode, signal handlers, the cursor's row. Ends
+// the program with a message when standard output is no terminal.
 void terminal_start();
 
 // Writes everything, waiting while the terminal is slow; gives up on a gone or
-// stalled terminal.
-void write_all(int fd, const char* data, size_t size);
+// stalled terminal. Returns how many bytes went out.
+size_t write_all(int fd, const char* data, size_t size);
 
 // Output that never blocks (terminal_output.cpp).
 // Writes what the terminal takes now.

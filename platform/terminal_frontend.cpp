@@ -2,6 +2,7 @@
 // it the keys typed there. The terminal is always given back usable: every way
 // out restores its modes, shows its cursor and resets its colours.
 #include "platform/audio_out.h"
+#include "platform/cp437.h"
 #include "platform/frontend.h"
 #include "platform/key_decoder.h"
 #include "platform/pc.h"
@@ -9,12 +10,14 @@
 #include "platform/terminal_screen.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -28,6 +31,8 @@ namespace {
 constexpr int64_t LONE_ESC_WAIT_NS = 30'000'000;
 // VGA blinks every 16 frames at 70 Hz.
 constexpr int64_t BLINK_PHASE_NS = 16 * 1'000'000'000LL / 70;
+// The terminal's bell rings at most this often.
+constexpr int64_t BELL_INTERVAL_NS = 250'000'000;
 
 } // namespace
 
@@ -50,17 +55,21 @@ void take_key(const DecodedKeys& keys) {
     }
 }
 
-// Reads what the terminal has sent and decodes it into the key buffer.
+[[noreturn]] void hang_up() {
+    terminal.hung_up = true;
+    frontend_exit(129);
+}
+
+// Reads what the terminal has sent and decodes it into the key buffer. A raw
+// terminal (VMIN and VTIME 0) answers an empty queue with a zero-length read;
+// its hang-up shows as EIO here, or as POLLHUP before.
 void read_input() {
     uint8_t buffer[256];
     for (;;) {
         ssize_t n = read(terminal.in_fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0 && terminal.is_tty) {
-            terminal.hung_up = true; // the terminal was closed
-            frontend_exit(129);
-        }
-        if (n == 0) {
+        if (n < 0 && errno == EIO && terminal.is_tty) hang_up();
+        if (n == 0 && !terminal.is_tty) {
             // A file or pipe that has ended stays readable: polling it again
             // would spin. No key comes any more.
             terminal.input_ended = true;
@@ -77,6 +86,12 @@ void read_input() {
     }
 }
 
+// What poll reported for standard input.
+void take_input(short revents) {
+    if (terminal.is_tty && (revents & (POLLHUP | POLLERR))) hang_up();
+    if (revents & (POLLIN | POLLHUP | POLLERR)) read_input();
+}
+
 void drain_wake_pipe() {
     char buffer[64];
     while (read(terminal.wake_pipe[0], buffer, sizeof buffer) > 0) {
@@ -89,6 +104,7 @@ void show_too_small_message(int columns, int rows) {
                           "\x1b[0m\x1b[2J\x1b[Hlucidawn needs 80x25.\r\nThis terminal is %dx%d."
                           "\r\nMake it larger to go on.",
                           columns, rows);
+    terminal.output_changed = true;
     queue_output(std::string_view(message, static_cast<size_t>(n)));
     terminal_screen_forget_pen(terminal.screen);
 }
@@ -137,14 +153,16 @@ void wait_for_events(int64_t deadline_ns) {
     }
     // A negative descriptor is left out of the poll.
     int in_fd = terminal.input_ended ? -1 : terminal.in_fd;
+    // The terminal's readiness matters only while output waits for it.
     int out_fd = terminal.outbox.empty() ? -1 : terminal.out_fd;
     pollfd fds[3] = {{in_fd, POLLIN, 0}, {terminal.wake_pipe[0], POLLIN, 0}, {out_fd, POLLOUT, 0}};
     int ready = ppoll(fds, 3, timeout_ptr, nullptr);
     now = monotonic_ns();
+    if (ready > 0 && (fds[2].revents & (POLLHUP | POLLERR))) hang_up();
     if (ready > 0 && (fds[1].revents & POLLIN)) drain_wake_pipe();
     if (ready > 0 && fds[2].revents != 0) flush_output();
     exit_on_signal();
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) read_input();
+    if (ready > 0) take_input(fds[0].revents);
     if (key_decoder_pending(terminal.decoder) && now - terminal.last_input_ns >= LONE_ESC_WAIT_NS) {
         DecodedKeys keys;
         key_decoder_flush(terminal.decoder, keys);
@@ -204,12 +222,33 @@ int query_cursor_row() {
     return row;
 }
 
+// Glyphs go out as UTF-8 whatever the locale says; a terminal that expects
+// another character set shows them garbled, so say so before starting.
+void warn_unless_utf8() {
+    std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "") == nullptr) return;
+    std::string codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, previous.c_str());
+    if (codeset != "UTF-8")
+        std::fprintf(stderr, "lucidawn: warning: needs a UTF-8 terminal, the locale is %s\n",
+                     codeset.c_str());
+}
+
 } // namespace
 
 void terminal_start() {
     terminal.in_fd = STDIN_FILENO;
     terminal.out_fd = STDOUT_FILENO;
-    terminal.is_tty = isatty(terminal.in_fd) && isatty(terminal.out_fd);
+    if (!isatty(terminal.out_fd)) {
+        // Frames in a file help no one, and a terminal left on standard input
+        // would stay in line mode.
+        std::fputs("lucidawn: standard output is not a terminal; the reader needs one.\n"
+                   "lucidawn: lucidawn-headless does scripted runs without a terminal.\n",
+                   stderr);
+        std::exit(1);
+    }
+    warn_unless_utf8();
+    terminal.is_tty = isatty(terminal.in_fd);
     if (pipe2(terminal.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         std::perror("lucidawn: pipe");
         std::exit(1);
@@ -254,6 +293,32 @@ void terminal_start() {
     silence_stderr();
 }
 
+namespace {
+
+// The terminal was too small to show the last screen: its text instead, in
+// place of the size message, so that its last words (an error's, say) reach
+// the user.
+void show_final_text() {
+    std::string text = "\x1b[0m\x1b[2J\x1b[H";
+    int text_row = 1; // the row the text has reached
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        std::string line;
+        size_t kept = 0; // trailing blanks are left out
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            uint8_t ch = *pc_cell(column, row);
+            line += cp437_utf8(ch);
+            if (ch != ' ' && ch != 0) kept = line.size();
+        }
+        if (kept == 0) continue;
+        for (; text_row < row; text_row++)
+            text += "\r\n";
+        text.append(line, 0, kept);
+    }
+    write_all(terminal.out_fd, text.data(), text.size());
+}
+
+} // namespace
+
 void frontend_present() {
     if (!terminal.fits) return;
     queue_frame();
@@ -270,7 +335,7 @@ void frontend_poll_keys() {
     flush_output();
     if (terminal.input_ended) return;
     pollfd p{terminal.in_fd, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0) read_input();
+    if (poll(&p, 1, 0) > 0) take_input(p.revents);
 }
 
 void frontend_pause_ms(uint32_t ms) {
@@ -284,6 +349,14 @@ uint64_t frontend_now_ms() {
 }
 
 void frontend_beep() {
+    // The PC beeps for every key a full buffer drops: a paste would ring the
+    // terminal's bell thousands of times.
+    int64_t now = monotonic_ns();
+    if (terminal.last_bell_ns != 0 && now - terminal.last_bell_ns < BELL_INTERVAL_NS) return;
+    // Never behind a frame the terminal is slow to take: that frame could
+    // no longer be cut.
+    if (!terminal.outbox.empty()) return;
+    terminal.last_bell_ns = now;
     queue_output("\a");
 }
 
@@ -304,8 +377,9 @@ void frontend_exit(int code) {
     // would have shown it; then, as COMMAND.COM did, a line end, so that the
     // shell's prompt comes back below the program's last line.
     if (!terminal.hung_up) {
+        if (!terminal.fits) show_final_text();
         write_all(terminal.out_fd, terminal.pending_stdout.data(), terminal.pending_stdout.size());
-        if (terminal.is_tty) write_all(terminal.out_fd, "\r\n", 2);
+        write_all(terminal.out_fd, "\r\n", 2);
     }
     std::fflush(stdout);
     _exit(code);

@@ -22,10 +22,11 @@ size_t restore_length = 10;
 
 } // namespace
 
-void write_all(int fd, const char* data, size_t size) {
+size_t write_all(int fd, const char* data, size_t size) {
+    size_t written = 0;
     int stalled = 0;
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
+    while (written < size) {
+        ssize_t n = write(fd, data + written, size - written);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN && stalled++ < 100) { // gives up after 10 s without progress
@@ -33,20 +34,25 @@ void write_all(int fd, const char* data, size_t size) {
                 poll(&p, 1, 100);
                 continue;
             }
-            return; // the terminal is gone
+            break; // the terminal is gone or stalled
         }
-        data += n;
-        size -= static_cast<size_t>(n);
+        written += static_cast<size_t>(n);
         stalled = 0;
     }
+    return written;
 }
 
-// Async-signal-safe: only write() and tcsetattr().
+// Async-signal-safe: only write() and tcsetattr(). What the frames did to the
+// terminal is undone even when its modes were never changed (standard input
+// not a terminal).
 void restore_terminal_now() {
+    if (terminal.output_changed) {
+        // After a hang-up the write fails harmlessly; a SIGHUP sent by hand
+        // still finds the terminal there.
+        write_all(terminal.out_fd, restore_sequence, restore_length);
+        terminal.output_changed = false;
+    }
     if (!terminal.modes_changed) return;
-    // After a hang-up the write fails harmlessly; a SIGHUP sent by hand still
-    // finds the terminal there.
-    write_all(terminal.out_fd, restore_sequence, restore_length);
     tcsetattr(terminal.in_fd, TCSAFLUSH, &terminal.saved_modes);
     fcntl(terminal.out_fd, F_SETFL, terminal.saved_out_flags);
     fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags);
@@ -122,16 +128,37 @@ void catch_stop_signal() {
     sigaction(SIGTSTP, &action, nullptr);
 }
 
+namespace {
+
+// Every other signal whose default action ends the process. One that was
+// ignored when the program started stays ignored, as its parent wanted.
+void catch_other_ending_signals(struct sigaction& action) {
+    auto catch_if_default = [&](int sig) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+            sigaction(sig, &action, nullptr);
+    };
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,
+                    SIGTRAP, SIGIO, SIGPWR, SIGSTKFLT})
+        catch_if_default(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
+        catch_if_default(sig);
+}
+
+} // namespace
+
 void install_signal_handlers() {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = on_exit_signal;
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         sigaction(sig, &action, nullptr);
+    // Give the terminal back, then end by the same signal.
     action.sa_handler = on_fatal_signal;
     action.sa_flags = SA_RESETHAND;
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         sigaction(sig, &action, nullptr);
+    catch_other_ending_signals(action);
     action.sa_flags = SA_RESTART;
     action.sa_handler = on_wake_signal;
     sigaction(SIGWINCH, &action, nullptr);

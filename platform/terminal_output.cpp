@@ -54,6 +54,7 @@ void queue_frame() {
     size_t before = terminal.outbox.size();
     render_frame(terminal.screen, pc, terminal.outbox);
     if (terminal.outbox.size() != before) {
+        terminal.output_changed = true; // colours set, cursor hidden: undone at exit
         terminal.frames_written++;
         terminal.frame_length = terminal.outbox.size() - before;
     }

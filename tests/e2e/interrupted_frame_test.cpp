@@ -35,6 +35,32 @@ ModesLeft modes_left(const std::string& out) {
     return m;
 }
 
+// Frames as the output holds them: every synchronized update begun is ended.
+// A frame the terminal was behind on may be cut after a whole run of cells
+// and continued by the next frame, inside the same update; but none is ever
+// left begun, and none ends that was not begun.
+bool frames_whole(const std::string& out) {
+    bool open = false;
+    for (size_t i = out.find("\x1b[?2026"); i != std::string::npos;
+         i = out.find("\x1b[?2026", i + 1)) {
+        bool begins = i + 7 < out.size() && out[i + 7] == 'h';
+        if (!begins && !open) return false;
+        open = begins;
+    }
+    return !open;
+}
+
+// Waits until the program has filled the pty and stopped writing.
+void wait_until_stalled(PtyTerminal& term) {
+    int unread = -1;
+    for (int stable_ms = 0, waited = 0; stable_ms < 300 && waited < 20000; waited += 50) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int now = term.unread_bytes();
+        stable_ms = now == unread && now > 0 ? stable_ms + 50 : 0;
+        unread = now;
+    }
+}
+
 TEST(InterruptedFrame, ASecondCtrlCInTheMiddleOfAFrameStillGivesTheTerminalBack) {
     std::string dir = make_temp_dir("interrupted");
     write_file(dir + "/ARTICLE.DAT", "\x9f Introduction\r\n\xa0 the editors\r\nhello\r\n\xa1\r\n");
@@ -45,14 +71,8 @@ TEST(InterruptedFrame, ASecondCtrlCInTheMiddleOfAFrameStillGivesTheTerminalBack)
 
     // The test stops reading: the program fills the pty and stalls inside a
     // frame of the fade that follows the banner.
-    int unread = -1;
-    for (int stable_ms = 0, waited = 0; stable_ms < 300 && waited < 20000; waited += 50) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        int now = term.unread_bytes();
-        stable_ms = now == unread && now > 0 ? stable_ms + 50 : 0;
-        unread = now;
-    }
-    ASSERT_GT(unread, 0);
+    wait_until_stalled(term);
+    ASSERT_GT(term.unread_bytes(), 0);
     kill(term.pid, SIGINT); // asks the program to end after this frame
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     kill(term.pid, SIGINT); // ends it at once, mid-frame
@@ -68,6 +88,29 @@ TEST(InterruptedFrame, ASecondCtrlCInTheMiddleOfAFrameStillGivesTheTerminalBack)
     ASSERT_NE(reset, std::string::npos);
     EXPECT_EQ(term.raw.find("\x1b[38;", reset), std::string::npos);
     EXPECT_EQ(term.raw.find("\x1b[48;", reset), std::string::npos);
+}
+
+// A terminal that takes nothing for longer than the frontend waits: no byte of
+// a frame is dropped, and the screen comes out right once it takes output again.
+TEST(InterruptedFrame, ATerminalThatStallsForLongGetsWholeFramesAndARightScreen) {
+    std::string dir = make_temp_dir("stalled");
+    write_file(dir + "/ARTICLE.DAT", "\x9f Introduction\r\n\xa0 the editors\r\nhello\r\n\xa1\r\n");
+    PtyTerminal reference;
+    ASSERT_TRUE(reference.start(dir, {LUCIDAWN_TERMINAL_EXE}, {"SDL_AUDIODRIVER=dummy"}));
+    ASSERT_TRUE(reference.wait_for("silence", 60000)) << reference.screen_text();
+    reference.wait_for("never shown", 2000); // the fade ends
+
+    PtyTerminal term;
+    ASSERT_TRUE(term.start(dir, {LUCIDAWN_TERMINAL_EXE}, {"SDL_AUDIODRIVER=dummy"}));
+    ASSERT_TRUE(term.wait_for("sorry about this.")) << term.screen_text();
+    wait_until_stalled(term); // inside a frame of the fade after the banner
+    ASSERT_GT(term.unread_bytes(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(11000));
+    ASSERT_TRUE(term.wait_for("silence", 60000)) << term.screen_text();
+    term.wait_for("never shown", 2000);
+
+    EXPECT_TRUE(frames_whole(term.raw)) << "a frame was cut short";
+    EXPECT_EQ(term.screen_text(), reference.screen_text());
 }
 
 } // namespace

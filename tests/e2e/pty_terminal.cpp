@@ -132,6 +132,7 @@ bool PtyTerminal::start(const std::string& dir, const std::vector<std::string>& 
     if (pid == 0) {
         setenv("TERM", "xterm-256color", 1);
         setenv("COLORTERM", "truecolor", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
         for (const std::string& variable : env)
             putenv(const_cast<char*>(variable.c_str()));
         if (chdir(dir.c_str()) != 0) _exit(126);

@@ -57,4 +57,19 @@ TEST_F(TerminalEndToEnd, SignalsGiveTheTerminalBack) {
     }
 }
 
+// The glyphs go out as UTF-8 whatever the locale: one line says so first.
+TEST_F(TerminalEndToEnd, ALocaleThatIsNotUtf8GetsAOneLineWarning) {
+    ASSERT_TRUE(tmux.start(wrapped_command("LC_ALL=C " LUCIDAWN_TERMINAL_EXE), dir));
+    ASSERT_TRUE(tmux.wait_for("EXIT=")) << tmux.capture();
+    std::string screen = tmux.capture();
+    EXPECT_EQ(
+        screen.rfind("$ lucidawn\n"
+                     "lucidawn: warning: needs a UTF-8 terminal, the locale is ANSI_X3.4-1968\n"
+                     "DOS/4GW Protected Mode Run-time  Version 1.98\n",
+                     0),
+        0u)
+        << screen;
+    expect_terminal_given_back();
+}
+
 } // namespace

@@ -33,11 +33,21 @@ bool tmux_available() {
     return std::system("command -v tmux >/dev/null 2>&1") == 0;
 }
 
+namespace {
+
+// Whether reads from the terminal block again, as the shell expects.
+constexpr const char* INPUT_BLOCKING =
+    "python3 -c 'import fcntl, os; "
+    "print(\"nonblocking\" if fcntl.fcntl(0, fcntl.F_GETFL) & os.O_NONBLOCK else \"blocking\")'";
+
+} // namespace
+
 std::string wrapped_command(const std::string& command) {
     // The status line comes last, so that a test that has seen it finds
     // both snapshots written.
     return "trap : INT; stty -g > modes.before; echo '$ lucidawn'; " + command +
-           "; code=$?; stty -g > modes.after; echo EXIT=$code";
+           "; code=$?; stty -g > modes.after; " + INPUT_BLOCKING +
+           " > input.after; echo EXIT=$code";
 }
 
 bool TmuxSession::start(const std::string& command, const std::string& working_dir,
@@ -46,9 +56,10 @@ bool TmuxSession::start(const std::string& command, const std::string& working_d
     socket = "lucidawn-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     dir = working_dir;
     std::string shell = "cd " + quote(dir) + " && " + command + "; exec sleep 600";
-    std::string cmd = "tmux -L " + socket +
-                      " -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color" +
-                      " -e COLORTERM=" + colorterm + " " + quote("sh -c " + quote(shell));
+    std::string cmd = "tmux -L " + socket + " -f /dev/null new-session -d -x " +
+                      std::to_string(columns) + " -y " + std::to_string(rows) +
+                      " -e TERM=xterm-256color -e LC_ALL=C.UTF-8 -e COLORTERM=" + colorterm + " " +
+                      quote("sh -c " + quote(shell));
     return std::system(cmd.c_str()) == 0;
 }
 
@@ -76,6 +87,15 @@ bool TmuxSession::wait_for(const std::string& text, int timeout_ms) const {
 
 void TmuxSession::send_keys(const std::string& keys) const {
     run("tmux -L " + socket + " send-keys " + keys);
+}
+
+void TmuxSession::paste(const std::string& bytes) const {
+    std::string file = dir + "/paste.bin";
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    run("tmux -L " + socket + " load-buffer " + quote(file) + " \\; paste-buffer -d");
 }
 
 std::string TmuxSession::cursor() const {

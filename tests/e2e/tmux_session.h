@@ -7,8 +7,11 @@
 struct TmuxSession {
     std::string socket;
     std::string dir; // the pane's working directory
+    int columns = 80;
+    int rows = 25;
 
-    // Starts command through sh in an 80x25 pane; the pane stays after it ends.
+    // Starts command through sh in a pane of columns x rows, in a UTF-8
+    // locale; the pane stays after it ends.
     bool start(const std::string& command, const std::string& working_dir,
                const std::string& colorterm = "truecolor");
     ~TmuxSession();
@@ -18,14 +21,17 @@ struct TmuxSession {
     // Waits up to timeout_ms for text to appear on the pane.
     bool wait_for(const std::string& text, int timeout_ms = 15000) const;
     void send_keys(const std::string& keys) const; // tmux key names, one call each
-    std::string cursor() const;                    // "x y flag", 0-based
-    int program_pid() const;                       // the command's process
-    void close();                                  // the terminal goes away
+    // Pastes bytes into the pane in one go, as a terminal's paste does.
+    void paste(const std::string& bytes) const;
+    std::string cursor() const; // "x y flag", 0-based
+    int program_pid() const;    // the command's process
+    void close();               // the terminal goes away
 };
 
 bool tmux_available();
 
 // A shell line that runs command between two snapshots of the terminal's modes
-// (modes.before and modes.after in the working directory) and then prints
+// (modes.before and modes.after in the working directory), notes whether reads
+// block afterwards (input.after: "blocking" or "nonblocking") and then prints
 // "EXIT=" and its status; the shell survives a Ctrl-C meant for the program.
 std::string wrapped_command(const std::string& command);

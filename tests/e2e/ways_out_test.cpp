@@ -1,6 +1,7 @@
 // Every way the reader can end, in a real terminal: the terminal comes back
 // as it was (modes, cursor, colours), the exit status is the expected one, no
 // sound goes on playing and no process is left.
+#include "tests/e2e/e2e_issue.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/support/test_support.h"
 
@@ -40,6 +41,9 @@ const WayOut WAYS_OUT[] = {
     {"CtrlC", "", true, "Down Enter", true, true, "C-c", 0, true, 130, ""},
     {"Sigterm", "", true, "Down Enter", true, true, "", SIGTERM, true, 128 + SIGTERM, ""},
     {"Sighup", "", true, "Down Enter", true, true, "", SIGHUP, true, 128 + SIGHUP, ""},
+    // Signals that the reader has no use for end it by the same signal.
+    {"Sigusr1", "", true, "Down Enter", true, true, "", SIGUSR1, true, 128 + SIGUSR1, ""},
+    {"Sigalrm", "", true, "Down Enter", true, true, "", SIGALRM, true, 128 + SIGALRM, ""},
 };
 
 void PrintTo(const WayOut& way, std::ostream* out) {
@@ -115,19 +119,25 @@ bool default_rendition_at(const std::string& line, size_t pos) {
     return !fg && !bg && !other;
 }
 
-// A small issue with a real tune.
-std::string make_issue(const char* name, bool pictures) {
-    std::string dir = make_temp_dir(name);
-    write_file(dir + "/ARTICLE.DAT", "\x9f Introduction\r\n\xa0 the editors\r\nhello\r\n\xa1\r\n");
-    if (pictures)
-        write_file(dir + "/PICS.DAT", "\x9f Picture\r\n\xa0 an artist\r\n--\r\nx\xa1\r\n");
-    write_file(dir + "/MUSIC_1.DAT", read_file(LUCIDAWN_SOURCE_DIR "/issue/MUSIC_1.DAT"));
-    return dir;
+// The row of the shell's status line ("EXIT=N"), or the screen's size.
+size_t exit_row_of(const std::vector<std::string>& screen) {
+    size_t row = 0;
+    while (row < screen.size() && screen[row].rfind("EXIT=", 0) != 0)
+        row++;
+    return row;
 }
 
-// The reader with its sound written to audio.raw, in real time.
-const std::string PLAYER = std::string("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw ") +
-                           LUCIDAWN_TERMINAL_EXE + " -v";
+// The terminal is as the shell left it: the same modes, reads that block,
+// the cursor shown, and no colour of the program's on the shell's status line.
+void expect_terminal_given_back(const TmuxSession& tmux, size_t exit_row) {
+    EXPECT_EQ(read_file(tmux.dir + "/modes.before"), read_file(tmux.dir + "/modes.after"));
+    EXPECT_EQ(read_file(tmux.dir + "/input.after"), "blocking\n");
+    EXPECT_EQ(tmux.cursor().back(), '1') << "cursor hidden after the program ended";
+    std::vector<std::string> coloured = lines_of(tmux.capture(true));
+    ASSERT_LT(exit_row, coloured.size());
+    EXPECT_TRUE(default_rendition_at(coloured[exit_row], 0))
+        << testing::PrintToString(coloured[exit_row]);
+}
 
 class WaysOut : public testing::TestWithParam<WayOut> {
   protected:
@@ -167,9 +177,7 @@ TEST_P(WaysOut, TheTerminalComesBackAndNothingGoesOn) {
 
     // The shell's status line comes back below the emulated cursor.
     std::vector<std::string> screen = lines_of(tmux.capture());
-    size_t exit_row = 0;
-    while (exit_row < screen.size() && screen[exit_row].rfind("EXIT=", 0) != 0)
-        exit_row++;
+    size_t exit_row = exit_row_of(screen);
     ASSERT_LT(exit_row, screen.size()) << tmux.capture();
     // (The rest of the line still shows what the program left there.)
     std::string status =
@@ -177,13 +185,7 @@ TEST_P(WaysOut, TheTerminalComesBackAndNothingGoesOn) {
     EXPECT_EQ(status, "EXIT=" + std::to_string(way.exit_code)) << tmux.capture();
     EXPECT_NE(tmux.capture().find(way.last_words), std::string::npos) << tmux.capture();
 
-    EXPECT_EQ(read_file(dir + "/modes.before"), read_file(dir + "/modes.after"));
-    EXPECT_EQ(tmux.cursor().back(), '1') << "cursor hidden after the program ended";
-    // The shell's output after the program carries no colour of the program's.
-    std::vector<std::string> coloured = lines_of(tmux.capture(true));
-    ASSERT_EQ(coloured.size(), screen.size());
-    const std::string& line = coloured[exit_row];
-    EXPECT_TRUE(default_rendition_at(line, 0)) << testing::PrintToString(line);
+    expect_terminal_given_back(tmux, exit_row);
 
     // The sound has stopped for good and the program is gone.
     long size = file_size(audio);
@@ -204,11 +206,7 @@ TEST(WaysOutClosingScreen, ThePromptComesBackBelowTheClosingText) {
     std::string dir = make_issue("closing", true);
     TmuxSession tmux;
     ASSERT_TRUE(tmux.start(wrapped_command(LUCIDAWN_TERMINAL_EXE " -v"), dir));
-    ASSERT_TRUE(tmux.wait_for("silence")) << tmux.capture();
-    tmux.send_keys("Down Down Down Enter");
-    ASSERT_TRUE(tmux.wait_for("E L E C T R O N I C")) << tmux.capture();
-    tmux.send_keys("x");
-    ASSERT_TRUE(tmux.wait_for("art gallery")) << tmux.capture();
+    ASSERT_TRUE(silence_to_main_menu(tmux));
     tmux.send_keys("Escape");
     ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
     std::vector<std::string> screen = lines_of(tmux.capture());
@@ -244,6 +242,88 @@ TEST(WaysOutTerminalClosed, TheProgramAndItsTuneEnd) {
     long size = file_size(audio);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(file_size(audio), size) << "sound still playing after the end";
+}
+
+// Standard input that is not the terminal: what the frames did to the
+// terminal (colours, hidden cursor) is undone all the same.
+struct InputCase {
+    const char* name;
+    const char* command; // the reader's standard input, or keys piped into it
+    const char* keys;    // tmux key names typed once the tune menu shows, if any
+    int exit_code;
+};
+
+const InputCase INPUT_CASES[] = {
+    {"DevNullThenCtrlC", "PROGRAM < /dev/null", "C-c", 130},
+    // Silence, any key at the title, Esc at the main menu.
+    {"KeysPipedIn", "printf '\\033[B\\033[B\\033[B\\rx\\033' | PROGRAM", nullptr, 0},
+};
+
+class InputNotATerminal : public testing::TestWithParam<InputCase> {};
+
+TEST_P(InputNotATerminal, TheTerminalComesBackAllTheSame) {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    const InputCase& c = GetParam();
+    std::string dir = make_issue("stdin", true);
+    std::string command = c.command;
+    command.replace(command.find("PROGRAM"), 7, PLAYER);
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(wrapped_command(command), dir));
+    if (c.keys != nullptr) {
+        ASSERT_TRUE(tmux.wait_for("silence")) << tmux.capture();
+        tmux.send_keys(c.keys);
+    }
+    ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
+
+    std::vector<std::string> screen = lines_of(tmux.capture());
+    size_t exit_row = exit_row_of(screen);
+    ASSERT_LT(exit_row, screen.size()) << tmux.capture();
+    EXPECT_EQ(screen[exit_row].rfind("EXIT=" + std::to_string(c.exit_code), 0), 0u)
+        << tmux.capture();
+    expect_terminal_given_back(tmux, exit_row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputNotATerminal, testing::ValuesIn(INPUT_CASES),
+                         [](const testing::TestParamInfo<InputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Standard output that is not a terminal: nobody would see the screen, and
+// the terminal on standard input would be left in line mode. The reader says
+// so and ends before its banner.
+TEST(OutputNotATerminal, TheReaderSaysItNeedsOneAndEnds) {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = make_issue("stdout", true);
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(wrapped_command(std::string(PLAYER) + " > out.txt"), dir));
+    ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
+    std::string shown = tmux.capture();
+    EXPECT_NE(shown.find("EXIT=1"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("standard output is not a terminal"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("lucidawn-headless"), std::string::npos) << shown;
+    EXPECT_EQ(read_file(dir + "/out.txt"), "");
+    EXPECT_EQ(read_file(dir + "/modes.before"), read_file(dir + "/modes.after"));
+}
+
+// A terminal too small for the screen shows only the size message; when the
+// program ends, the last screen's text is printed so that its last words
+// (here a "MIDAS" error's) reach the user.
+TEST(SmallTerminal, TheLastScreensTextIsShownAtTheEnd) {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = make_issue("small", true);
+    TmuxSession tmux;
+    tmux.columns = 70;
+    tmux.rows = 20;
+    ASSERT_TRUE(tmux.start(wrapped_command(std::string("env MIDAS=-s9 ") + PLAYER), dir));
+    ASSERT_TRUE(tmux.wait_for("lucidawn needs 80x25.")) << tmux.capture();
+    tmux.send_keys("Down Enter");
+    ASSERT_TRUE(tmux.wait_for("EXIT=", 30000)) << tmux.capture();
+    std::vector<std::string> screen = lines_of(tmux.capture());
+    ASSERT_GE(screen.size(), 2u);
+    EXPECT_EQ(screen[0], "MIDAS Error: Illegal Sound Device") << tmux.capture();
+    EXPECT_EQ(screen[1], "EXIT=0") << tmux.capture();
+    EXPECT_EQ(read_file(dir + "/modes.before"), read_file(dir + "/modes.after"));
+    EXPECT_EQ(tmux.cursor().back(), '1');
 }
 
 } // namespace

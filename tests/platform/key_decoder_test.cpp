@@ -103,6 +103,61 @@ TEST(KeyDecoder, LoneEscWaitsForTheFlush) {
     EXPECT_EQ(decode("\x1b[\r", true), "27 91 13"); // a control byte ends the sequence
 }
 
+// Terminals' replies and legacy mouse reports are dropped whole, and the keys
+// around them survive.
+TEST(KeyDecoder, RepliesAndReportsAreNoKeys) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\x1b]11;rgb:0000/0000/0000\x1b\\", ""}, // OSC ended by ST
+        {"\x1b]0;title\x07", ""},                 // OSC ended by BEL
+        {"\x1bP1$r0m\x1b\\", ""},                 // DCS
+        {"\x1b_Gi=1;OK\x1b\\", ""},               // APC
+        {"\x1b^pm\x1b\\", ""},                    // PM
+        {"\x1bXsos\x1b\\", ""},                   // SOS
+        {"\x1b]0;\xc3\xa9\r\n\x1b\\", ""},        // anything inside
+        {"\x1b[M !!", ""},                        // X10 mouse report
+        {"\x1b[M\x23\xff\x1b", ""},               // its bytes may be anything
+        {"\x1b]0;t\x07q", "113"},
+        {"a\x1b]0;t\x1b\\\x1b[A", "97 0:48"},
+        {"\x1b]0;t\x1b[A", "0:48"}, // another sequence ends the string
+        {"\x1b]0;t\x1b\x1b[B", "0:50"},
+        {"\x1b]0;t\x18q", "113"}, // CAN cancels it
+        {"\x1b]0;t\x1aq", "113"}, // so does SUB
+        {"\x1b[M !!\x1b[B", "0:50"},
+        {"\x1b[Mabcq", "113"},
+        // Already no keys.
+        {"\x1b[<0;3;4M", ""},
+        {"\x1b[<0;3;4m", ""},
+        {"\x1b[32;3;4M", ""},
+        {"\x1b[?1;2c", ""},
+        {"\x1b[>41;330;0c", ""},
+        {"\x1b[5;1R", ""},
+        {"\x1b[I", ""},
+        {"\x1b[O", ""},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        EXPECT_EQ(decode(bytes), expected) << testing::PrintToString(std::string(bytes));
+    }
+}
+
+TEST(KeyDecoder, ControlStringsHaveALengthLimit) {
+    std::string longest = "\x1b]" + std::string(CONTROL_STRING_MAX, 'a');
+    EXPECT_EQ(decode(longest + "\x07q"), "113");
+    EXPECT_EQ(decode(longest + "bc"), "98 99"); // past the limit, bytes are keys again
+}
+
+TEST(KeyDecoder, AStringsFinalEscWithoutItsBackslashEndsItAfterThePause) {
+    KeyDecoder decoder;
+    DecodedKeys keys;
+    for (unsigned char b : std::string("\x1b]0;t\x1b"))
+        key_decoder_feed(decoder, b, keys);
+    EXPECT_TRUE(key_decoder_pending(decoder));
+    key_decoder_flush(decoder, keys);
+    EXPECT_FALSE(key_decoder_pending(decoder));
+    key_decoder_feed(decoder, 'q', keys);
+    ASSERT_EQ(keys.count, 1);
+    EXPECT_EQ(keys.keys[0].code, 'q');
+}
+
 TEST(KeyDecoder, OverlongSequenceIsDropped) {
     std::string bytes = "\x1b[" + std::string(200, '1') + "~x";
     EXPECT_EQ(decode(bytes), "120");

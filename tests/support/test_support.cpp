@@ -139,13 +139,14 @@ std::string HeadlessRun::field(std::string_view name) const {
 }
 
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
-                         const std::vector<std::string>& program_args) {
+                         const std::vector<std::string>& program_args, int timeout_s) {
     HeadlessRun run;
     std::string dump_path = dir + "/.dump";
     std::string trace_path = dir + "/.trace";
-    std::string command = "cd " + shell_quote(dir) + " && " + LUCIDAWN_HEADLESS_EXE + " --keys " +
-                          shell_quote(keys) + " --dump " + shell_quote(dump_path) + " --trace " +
-                          shell_quote(trace_path) + " --";
+    std::string limit = timeout_s > 0 ? "timeout -s KILL " + std::to_string(timeout_s) + " " : "";
+    std::string command = "cd " + shell_quote(dir) + " && " + limit + LUCIDAWN_HEADLESS_EXE +
+                          " --keys " + shell_quote(keys) + " --dump " + shell_quote(dump_path) +
+                          " --trace " + shell_quote(trace_path) + " --";
     for (const std::string& arg : program_args)
         command.append(" ").append(shell_quote(arg));
     FILE* pipe = popen(command.c_str(), "r");

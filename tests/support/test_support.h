@@ -38,9 +38,10 @@ std::vector<std::string> delays_in(const std::string& trace);
 std::string corpus_dir(std::string_view sub);
 
 // Runs lucidawn-headless in directory dir with --keys keys and the given
-// program arguments.
+// program arguments; a run that could hang is killed after timeout_s seconds
+// (0: never) and then exits with 137.
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
-                         const std::vector<std::string>& program_args = {});
+                         const std::vector<std::string>& program_args = {}, int timeout_s = 0);
 
 // A fresh empty directory under the test's temporary directory.
 std::string make_temp_dir(std::string_view name);
