@@ -1,5 +1,4 @@
 #include "articles/data_file.h"
-#include "articles/glyph_writer.h"
 #include "articles/viewer_state.h"
 #include "platform/pc.h"
 #include "screen/console.h"
@@ -12,7 +11,7 @@ constexpr int WHITE = 15;
 constexpr int KEEP_ROW_ABOVE = -1;
 
 // The page fades in from dark grey at its top and out again at its bottom.
-constexpr int ROW_COLORS[PAGE_ROWS] = {
+constexpr int ROW_COLORS[ARTICLE_PAGE_ROWS] = {
     DARK_GREY,      LIGHT_GREY,     WHITE,          KEEP_ROW_ABOVE, KEEP_ROW_ABOVE, KEEP_ROW_ABOVE,
     KEEP_ROW_ABOVE, KEEP_ROW_ABOVE, KEEP_ROW_ABOVE, KEEP_ROW_ABOVE, KEEP_ROW_ABOVE, KEEP_ROW_ABOVE,
     KEEP_ROW_ABOVE, KEEP_ROW_ABOVE, KEEP_ROW_ABOVE, WHITE,          LIGHT_GREY,     DARK_GREY,
@@ -88,7 +87,7 @@ void draw_page_rows() {
     set_text_background(0);
     keep_top_line_in_range();
     int color = LIGHT_GREY;
-    for (int row = 1; row <= PAGE_ROWS; row++) {
+    for (int row = 1; row <= ARTICLE_PAGE_ROWS; row++) {
         const int slot = v.top_line + row - 1;
         move_cursor(1, row);
         color = page_row_color(row, slot, color);

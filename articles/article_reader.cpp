@@ -5,14 +5,14 @@
 namespace {
 
 // A title that the file does not hold (it changed after the index was read):
-// one line that says so, and no author from another article.
+// one line that says so. The header shows no author for it (found is false);
+// the byline read before stays for the next article that has none.
 void show_missing_article(const char* file_name) {
     ArticleViewer& v = article_viewer;
     std::string note = std::string("  (this article is not in ") + file_name + ")";
     if (note.size() > ARTICLE_LINE_MAX) {
         note.resize(ARTICLE_LINE_MAX);
     }
-    v.article_byline.clear();
     v.article_lines[0] = note;
     v.article_lines[1].clear();
     v.line_count = 1;

@@ -6,6 +6,10 @@
 
 ArticleViewer article_viewer;
 
+// One byte a page pass, on purpose: an extended key's 0 byte makes a page pass
+// of its own (the page is drawn again and nothing moves), and its scan code
+// then acts in the next one, where it matches the plain characters that share
+// its value.
 ViewerKey read_viewer_key() {
     ViewerKey key;
     key.byte = read_key();
@@ -21,11 +25,11 @@ void act_on_page_key(uint8_t key) {
     switch (key) {
         case KEY_UP:
         case '8': v.top_line--; break;
-        case KEY_PGUP: v.top_line = static_cast<int16_t>(v.top_line - PAGE_STEP); break;
+        case KEY_PGUP: v.top_line = static_cast<int16_t>(v.top_line - ARTICLE_PAGE_STEP); break;
         case KEY_DOWN:
         case '2': v.top_line++; break;
         case KEY_PGDN:
-            v.top_line = static_cast<int16_t>(v.top_line + PAGE_STEP);
+            v.top_line = static_cast<int16_t>(v.top_line + ARTICLE_PAGE_STEP);
             if (v.top_line > last_top) {
                 v.top_line = last_top;
             }

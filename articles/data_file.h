@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+// The two data files, in the current directory.
+constexpr const char* ARTICLE_FILE_NAME = "ARTICLE.DAT";
+constexpr const char* PICTURE_FILE_NAME = "PICS.DAT";
+
 // First bytes of the marker lines.
 constexpr uint8_t TITLE_MARK = 0x9F;
 constexpr uint8_t BYLINE_MARK = 0xA0;

@@ -1,4 +1,3 @@
-#include "articles/glyph_writer.h"
 #include "articles/viewer_state.h"
 #include "screen/builtin_screens.h"
 #include "screen/console.h"
@@ -54,12 +53,14 @@ bool position_shown(int16_t top) {
 
 void draw_article_header() {
     const ArticleViewer& v = article_viewer;
+    // A title not found shows its note without an author from another article.
+    const std::string_view byline = v.found ? std::string_view(v.article_byline) : "";
     write_viewer_header();
     move_cursor(TITLE_COLUMN, HEADER_TEXT_ROW);
     set_text_color(15);
     write_glyphs(v.article_title);
     move_cursor(BYLINE_COLUMN, HEADER_TEXT_ROW);
-    write_glyphs(v.article_byline);
+    write_glyphs(byline);
     set_text_color(7);
     move_cursor(3, HEADER_TEXT_ROW);
     write_text("Title:");
@@ -67,7 +68,7 @@ void draw_article_header() {
     write_text("Author:");
     set_text_color(8);
     write_brackets(TITLE_COLUMN, v.article_title.size());
-    write_brackets(BYLINE_COLUMN, v.article_byline.size());
+    write_brackets(BYLINE_COLUMN, byline.size());
 }
 
 void draw_position(int16_t top) {

@@ -9,10 +9,10 @@
 
 constexpr int LINE_SLOTS = 251; // 250 text lines and the empty slot after them
 constexpr int MAX_TEXT_LINES = 250;
-constexpr int PAGE_ROWS = 18;       // text rows under the header
-constexpr int PAGE_STEP = 12;       // lines moved by PgUp and PgDn
-constexpr int LAST_TOP_MARGIN = 10; // at its highest the page ends its text on row 10
-constexpr int TEXT_WINDOW_TOP = 7;  // screen row of page row 1
+constexpr int ARTICLE_PAGE_ROWS = 18; // text rows under the header
+constexpr int ARTICLE_PAGE_STEP = 12; // lines moved by PgUp and PgDn
+constexpr int LAST_TOP_MARGIN = 10;   // at its highest the page ends its text on row 10
+constexpr int TEXT_WINDOW_TOP = 7;    // screen row of page row 1
 
 struct ArticleViewer {
     std::string article_lines[LINE_SLOTS]; // at most 80 bytes each

@@ -1,6 +1,7 @@
 // The article viewer's page pass on a full 250-line article.
 #include "articles/viewer_state.h"
 #include "bench/long_article.h"
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "screen/console.h"
@@ -12,7 +13,7 @@
 namespace {
 
 void fresh_machine() {
-    headless_reset();
+    lucidawn_reset();
     console_init();
     capture_palette();
     fader.no_vga_effects = true;
@@ -27,7 +28,7 @@ void BM_PagePassDown(benchmark::State& state) {
     article_viewer.first_pass = false;
     for (auto _ : state) {
         if (article_viewer.top_line >= 240) article_viewer.top_line = 0;
-        pc_push_extended_key(0x50);
+        pc_push_extended_key(KEY_DOWN);
         run_page_pass();
         run_page_pass();
         benchmark::DoNotOptimize(pc.screen);

@@ -4,6 +4,7 @@
 #include "bench/long_article.h"
 #include "platform/frontend.h"
 #include "platform/pc.h"
+#include "platform/pc_keys.h"
 #include "screen/palette_fader.h"
 
 #include <benchmark/benchmark.h>
@@ -11,8 +12,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr uint8_t SCAN_DOWN = 0x50;
 
 // The pass that reads the prefix byte, the pass that reads the scan code and
 // moves, and the next pass's page, which reaches the terminal when that pass
@@ -28,14 +27,14 @@ void BM_ArticleDown(benchmark::State& state) {
     frontend_present();
     FrontendOutput sum;
     for (auto _ : state) {
-        if (article_viewer.top_line >= MAX_TEXT_LINES - 2 * PAGE_ROWS) {
+        if (article_viewer.top_line >= MAX_TEXT_LINES - 2 * ARTICLE_PAGE_ROWS) {
             article_viewer.top_line = 0;
             draw_page_rows();
             frontend_present();
         }
         FrontendOutput start = frontend_output_now();
         auto t0 = std::chrono::steady_clock::now();
-        pc_push_extended_key(SCAN_DOWN);
+        pc_push_extended_key(KEY_DOWN);
         run_page_pass();
         run_page_pass();
         draw_page_rows();

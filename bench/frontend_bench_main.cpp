@@ -2,6 +2,7 @@
 // benchmarks are in frontend_*_bench.cpp; times there are wall-clock (manual
 // time), since what they measure includes pauses and the tty.
 #include "bench/pty_sink.h"
+#include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/terminal.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
         std::perror("lucidawn_bench_frontend: openpty");
         return 1;
     }
-    pc_reset();
+    lucidawn_reset();
     benchmark::RunSpecifiedBenchmarks();
     // Everything the frontend counted went through the tty.
     pty_sink_wait_for(terminal.bytes_written);

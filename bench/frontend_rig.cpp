@@ -2,6 +2,7 @@
 
 #include "bench/pty_sink.h"
 #include "gallery/ansi_canvas.h"
+#include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
@@ -33,12 +34,10 @@ int64_t monotonic_ns() {
 // The frontend as terminal_start leaves it on an 80x25 terminal, but writing
 // to the pty and reading from a pipe that stays silent.
 void attach_frontend(ColorMode mode) {
-    if (rig.input_pipe[0] < 0) {
-        if (pipe2(rig.input_pipe, O_CLOEXEC) != 0 ||
-            pipe2(terminal.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-            std::perror("lucidawn_bench_frontend: pipe");
-            std::exit(1);
-        }
+    if ((rig.input_pipe[0] < 0 && pipe2(rig.input_pipe, O_CLOEXEC) != 0) ||
+        (terminal.wake_pipe[0] < 0 && pipe2(terminal.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0)) {
+        std::perror("lucidawn_bench_frontend: pipe");
+        std::exit(1);
     }
     terminal.in_fd = rig.input_pipe[0];
     terminal.out_fd = pty_sink.slave_fd;
@@ -53,7 +52,7 @@ void attach_frontend(ColorMode mode) {
 } // namespace
 
 void fresh_terminal_machine(ColorMode mode) {
-    pc_reset();
+    lucidawn_reset();
     console_init();
     capture_palette();
     init_gallery();

@@ -6,6 +6,7 @@
 #include "bench/picture_bodies.h"
 #include "gallery/ansi_canvas.h"
 #include "gallery/picture_viewer.h"
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "screen/console.h"
 
@@ -20,7 +21,7 @@
 namespace {
 
 void fresh_machine() {
-    headless_reset();
+    lucidawn_reset();
     console_init();
     init_gallery();
 }

@@ -3,12 +3,12 @@
 // synthetic ones of 4 and 32 channels.
 #include "music/module_format.h"
 #include "music/module_player.h"
-#include "tests/music/synthetic_modules.h"
+#include "tests/support/synthetic_modules.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 #include <vector>
 
@@ -18,18 +18,13 @@ constexpr int RATE_HZ = 44100;
 constexpr int CHUNK_FRAMES = 2048;
 constexpr int BYTES_PER_FRAME = 4;
 
-// The first of the files (under the source directory) that exists, or "".
-std::string first_module(std::initializer_list<const char*> relatives) {
-    for (const char* relative : relatives) {
-        std::string path = LUCIDAWN_SOURCE_DIR + std::string(relative);
-        if (std::filesystem::exists(path)) {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            return bytes.str();
-        }
-    }
-    return {};
+// The bytes of the file, or "" when it is not there.
+std::string module_file(const std::string& path) {
+    if (!std::filesystem::exists(path)) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 void mix_one_minute(benchmark::State& state, std::string module) {
@@ -56,16 +51,18 @@ void mix_one_minute(benchmark::State& state, std::string module) {
 }
 
 void BM_MixMinuteCorpusMod(benchmark::State& state) {
-    mix_one_minute(state, first_module({"/../shared/corpus/mod/mm_Strange.mod",
-                                        "/../../shared/corpus/mod/mm_Strange.mod"}));
+    const char* corpus = std::getenv("LUCIDAWN_CORPUS_DIR"); // set by scripts/bench
+    mix_one_minute(state, corpus != nullptr
+                              ? module_file(corpus + std::string("/mod/mm_Strange.mod"))
+                              : std::string());
 }
 
 void BM_MixMinuteIssueTune1(benchmark::State& state) {
-    mix_one_minute(state, first_module({"/issue/MUSIC_1.DAT"}));
+    mix_one_minute(state, module_file(LUCIDAWN_SOURCE_DIR "/issue/MUSIC_1.DAT"));
 }
 
 void BM_MixMinuteIssueTune2(benchmark::State& state) {
-    mix_one_minute(state, first_module({"/issue/MUSIC_2.DAT"}));
+    mix_one_minute(state, module_file(LUCIDAWN_SOURCE_DIR "/issue/MUSIC_2.DAT"));
 }
 
 void BM_MixMinuteSynthetic(benchmark::State& state) {

@@ -43,13 +43,10 @@ std::vector<std::string> bodies_of_pics_dat(const std::string& bytes) {
     return bodies;
 }
 
+// Set by scripts/bench (scripts/corpus-dir).
 fs::path corpus_dir() {
-    if (const char* dir = std::getenv("LUCIDAWN_CORPUS_DIR")) return dir;
-    for (const char* relative : {"/../shared/corpus", "/../../shared/corpus"}) {
-        fs::path dir = fs::path(LUCIDAWN_SOURCE_DIR + std::string(relative));
-        if (fs::is_directory(dir / "ans")) return dir;
-    }
-    return {};
+    const char* dir = std::getenv("LUCIDAWN_CORPUS_DIR");
+    return dir != nullptr ? fs::path(dir) : fs::path();
 }
 
 } // namespace

@@ -13,6 +13,6 @@ struct PictureSet {
 };
 
 // The bodies of the bundled issue's PICS.DAT (or of LUCIDAWN_PICS_DAT) when it
-// exists, else the ANSI files of the shared corpus (LUCIDAWN_CORPUS_DIR or
-// ../shared/corpus); empty when neither is there.
+// exists, else the ANSI files of the shared corpus (LUCIDAWN_CORPUS_DIR);
+// empty when neither is there.
 const PictureSet& bench_pictures();

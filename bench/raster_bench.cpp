@@ -1,5 +1,6 @@
 // The VGA raster: a whole 720x400 frame of a busy screen, as the window draws
 // it after every change and the PNG writer once.
+#include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/vga_raster.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // Every cell a different glyph and colour, some blinking, as ANSI art is.
 void fill_screen() {
-    pc_reset();
+    lucidawn_reset();
     for (int i = 0; i < SCREEN_BYTES; i += 2) {
         pc.screen[i] = static_cast<uint8_t>(0xB0 + (i / 2) % 48);
         pc.screen[i + 1] = static_cast<uint8_t>((i / 2 * 7) % 256);

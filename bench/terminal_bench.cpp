@@ -1,4 +1,5 @@
 // What the terminal frontend writes per frame: bytes and time to build them.
+#include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/terminal_screen.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // A busy screen: every cell a different glyph and colour, as ANSI art is.
 void fill_screen() {
-    pc_reset();
+    lucidawn_reset();
     for (int i = 0; i < SCREEN_BYTES; i += 2) {
         pc.screen[i] = static_cast<uint8_t>(0xB0 + (i / 2) % 48);
         pc.screen[i + 1] = static_cast<uint8_t>((i / 2 * 7) % 128);

@@ -1,5 +1,6 @@
 // lucidawn-make-icon OUT.png SCALE: the desktop icon, the "lu" of the title
 // art as the VGA draws it, 128x128 pixels times SCALE (nearest neighbour).
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/screen_png.h"
 #include "platform/vga_raster.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lucidawn-make-icon OUT.png SCALE (1-8)\n");
         return 64;
     }
-    headless_reset();
+    lucidawn_reset();
     console_init();
     show_title_screen();
     VgaText text = vga_text_of_pc();

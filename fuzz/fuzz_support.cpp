@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_support.h"
 
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "screen/console.h"
 
@@ -15,7 +16,7 @@ FILE* open_bytes(const uint8_t* data, size_t size) {
 }
 
 void fresh_machine() {
-    headless_reset();
+    lucidawn_reset();
     console_init();
 }
 

@@ -1,5 +1,4 @@
 // Control sequences: ESC '[', parameters separated by ';', one final letter.
-#include "articles/data_file.h"
 #include "gallery/ansi_canvas.h"
 #include "screen/console.h"
 

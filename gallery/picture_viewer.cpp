@@ -32,28 +32,28 @@ void clamp_top_row() {
 int16_t last_top_row() {
     // Rows the cursor reached below the canvas were never stored: stop at them.
     int height = std::min<int>(picture_viewer.picture_height, CANVAS_ROWS);
-    return static_cast<int16_t>(std::max(height - PAGE_ROWS, 1));
+    return static_cast<int16_t>(std::max(height - PICTURE_PAGE_ROWS, 1));
 }
 
 void show_page(int16_t t) {
-    int top = std::clamp<int>(t, 0, CANVAS_ROWS - PAGE_ROWS);
-    copy_to_screen(canvas_cell(1, top), PAGE_ROWS * CANVAS_ROW_BYTES);
+    int top = std::clamp<int>(t, 0, CANVAS_ROWS - PICTURE_PAGE_ROWS);
+    copy_to_screen(canvas_cell(1, top), PICTURE_PAGE_ROWS * CANVAS_ROW_BYTES);
     pc_trace("show_page " + std::to_string(top));
 }
 
 void page_down_animated() {
     PictureViewer& v = picture_viewer;
-    int last = v.top_row + PAGE_STEP;
+    int last = v.top_row + PICTURE_PAGE_STEP;
     int height = std::min<int>(v.picture_height, CANVAS_ROWS);
     for (int t = v.top_row; t <= last; t++) {
-        if (t < height - PAGE_ROWS) show_page(static_cast<int16_t>(t));
+        if (t < height - PICTURE_PAGE_ROWS) show_page(static_cast<int16_t>(t));
     }
     v.top_row = static_cast<int16_t>(last);
 }
 
 void page_up_animated() {
     PictureViewer& v = picture_viewer;
-    int last = v.top_row - PAGE_STEP;
+    int last = v.top_row - PICTURE_PAGE_STEP;
     for (int t = v.top_row; t >= last; t--) {
         if (t > 0) show_page(static_cast<int16_t>(t));
     }
@@ -66,8 +66,7 @@ void browse_picture() {
     for (;;) {
         show_page(v.top_row);
         // Characters and scan codes act alike: "H" scrolls up as Up does.
-        uint8_t key = read_key();
-        if (key == 0) key = read_key();
+        const KeyCode key = read_whole_key().code;
         switch (key) {
             case KEY_HOME: v.top_row = 1; break;
             case KEY_UP: v.top_row--; break;
@@ -100,7 +99,7 @@ bool draw_picture(FILE* picture_file, std::string_view title) {
 void show_picture(std::string_view title) {
     std::vector<char> read_block(PICTURE_READ_BLOCK_BYTES); // outlives the open file
     int error = 0;
-    FILE* file = dos_open_read("PICS.DAT", &error);
+    FILE* file = dos_open_read(PICTURE_FILE_NAME, &error);
     if (file == nullptr) fatal_runtime_error(error);
     std::setvbuf(file, read_block.data(), _IOFBF, read_block.size());
     bool found = draw_picture(file, title);

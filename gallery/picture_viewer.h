@@ -6,9 +6,9 @@
 #include <string_view>
 
 // Rows moved by PgUp and PgDn.
-constexpr int16_t PAGE_STEP = 15;
+constexpr int16_t PICTURE_PAGE_STEP = 15;
 // Canvas rows in one view: the whole screen.
-constexpr int16_t PAGE_ROWS = 25;
+constexpr int16_t PICTURE_PAGE_ROWS = 25;
 
 struct PictureViewer {
     int16_t top_row = 0;        // canvas row on the first screen line

@@ -6,8 +6,7 @@
 #include "screen/palette_fader.h"
 #include "shell/menu_cursor.h"
 
-bool music_playing = false;
-TuneHandle music_tune;
+MusicMenu music_menu;
 
 namespace {
 
@@ -27,8 +26,6 @@ constexpr const char* MENU_LINES[MENU_LINE_COUNT] = {
     "  3.  silence                                    ",
     "  Q.  Quit - i'm already disgusted by this mag!  ",
 };
-
-constexpr const char* TUNE_FILES[2] = {"MUSIC_1.DAT", "MUSIC_2.DAT"};
 
 void write_menu_line(int k, uint8_t attr) {
     move_cursor(MENU_COLUMN, FIRST_MENU_ROW - 1 + k);
@@ -68,17 +65,17 @@ void start_tune(int choice) {
     sound_set_defaults();
     sound_read_environment();
     sound_init();
-    music_tune = sound_play_tune(TUNE_FILES[choice - 1], 0);
+    music_menu.tune = sound_play_tune(TUNE_FILE_NAMES[choice - 1], 0);
 }
 
 } // namespace
 
 void run_music_menu() {
-    music_playing = true;
+    music_menu.playing = true;
     draw_menu();
     choose();
     if (menu_cursor.selected == CHOICE_SILENCE) {
-        music_playing = false;
+        music_menu.playing = false;
     } else if (menu_cursor.selected == CHOICE_QUIT) {
         quit_at_once();
     } else {
@@ -90,9 +87,9 @@ void run_music_menu() {
 }
 
 void stop_music() {
-    if (!music_playing) return;
-    sound_stop_tune(music_tune);
+    if (!music_menu.playing) return;
+    sound_stop_tune(music_menu.tune);
     sound_close();
-    music_playing = false;
-    music_tune = TuneHandle{};
+    music_menu.playing = false;
+    music_menu.tune = TuneHandle{};
 }

@@ -3,11 +3,17 @@
 
 #include "music/sound_kit.h"
 
-// True from the menu's start unless silence was chosen: a tune plays and
-// stop_music must end it.
-extern bool music_playing;
-// The playing tune, kept until stop_music.
-extern TuneHandle music_tune;
+// The two tunes the menu offers, in the current directory.
+constexpr const char* TUNE_FILE_NAMES[2] = {"MUSIC_1.DAT", "MUSIC_2.DAT"};
+
+struct MusicMenu {
+    // True from the menu's start unless silence was chosen: a tune plays and
+    // stop_music must end it.
+    bool playing = false;
+    TuneHandle tune; // the playing tune, kept until stop_music
+};
+
+extern MusicMenu music_menu;
 
 // Lets the reader choose a tune, silence or quitting (which ends the program),
 // and starts the tune. Returns with the screen faded out, text_attr 7, the

@@ -1,14 +1,17 @@
-// The host's audio output (SDL2), standing where the sound card and its timer
-// interrupt stood: once open, SDL's audio thread asks the mixer for sound
-// through audio_render, with no further call from the program.
+// The audio output, standing where the sound card and its timer interrupt
+// stood: once open, the output asks the mixer for sound through audio_render,
+// with no further call from the program. Each executable links one output:
+// SDL's (audio_sdl.cpp: its audio thread calls audio_render) into the terminal
+// frontend, the silent one (audio_silent.cpp: opens, plays nothing) into the
+// headless frontend; tests of a machine with no usable device link a stand-in
+// that never opens.
 #pragma once
 
 #include <cstdint>
 
 struct AudioOut {
-    bool host_output_disabled = false; // headless runs: the host's audio is never opened
-    bool driver_started = false;       // an SDL audio driver is initialised
-    uint32_t device = 0;               // the open SDL device, 0 when none
+    bool driver_started = false; // the output's driver is initialised
+    uint32_t device = 0;         // the open SDL device, 0 when none
     int rate_hz = 0;
     int bits = 0;
     int channels = 0;
@@ -17,7 +20,7 @@ struct AudioOut {
 extern AudioOut audio_out;
 
 enum class AudioDriver : uint8_t {
-    HOST,  // SDL's default choice, or the one SDL_AUDIODRIVER names
+    HOST,  // the output's own choice (SDL: its default, or the one SDL_AUDIODRIVER names)
     DUMMY, // plays into nothing, in real time
 };
 
@@ -30,9 +33,8 @@ void audio_unlock();
 // Stops the output and releases the device and the driver. Safe to call twice,
 // with nothing open, and from a frontend's exit path.
 void audio_shutdown();
-// Closes everything and starts afresh; host_output false keeps the host's
-// audio closed from now on (headless runs).
-void audio_reset(bool host_output);
+// Closes everything and starts afresh.
+void audio_reset();
 
 // Supplied by the mixer: the next byte_count bytes of sound. Runs on the audio
 // thread, with the device locked.

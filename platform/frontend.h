@@ -21,6 +21,24 @@ void frontend_trace(std::string_view event);
 void frontend_write_stdout(std::string_view text);
 // Gives the host back (terminal modes, audio, dumps) and ends the process.
 [[noreturn]] void frontend_exit(int code);
+// The frontend's own record at its start values, with what it holds (files,
+// descriptors) let go; the host's terminal is given back if it was taken.
+void frontend_reset();
 
-// The program itself, run by each frontend's main().
+// Supplied by the program, above the platform:
+// the program itself, run by each frontend's main();
 int lucidawn_main(int argc, char** argv);
+// every record of global state, the frontend's and the emulated PC's included,
+// at its start value: a machine just powered on, nothing loaded or open (the
+// headless runs, the tests, the fuzz targets and the benchmarks start here);
+void lucidawn_reset();
+// and its console's text window (screen coordinates from 1) and attribute,
+// which the headless dump shows beside the machine's own state.
+struct ConsoleView {
+    int left = 1;
+    int top = 1;
+    int right = 80;
+    int bottom = 25;
+    uint8_t text_attr = 0;
+};
+ConsoleView lucidawn_console_view();

@@ -31,6 +31,3 @@ bool parse_scripted_keys(std::string_view text, std::vector<ScriptedKey>* keys, 
 // The screen, its attributes and the machine state as the dump file shows them.
 // end is "exit N" or "waiting for key".
 std::string headless_dump(std::string_view end);
-
-// Fresh machine and frontend state (the tests call it before each case).
-void headless_reset();

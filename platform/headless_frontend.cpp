@@ -3,8 +3,8 @@
 #include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
+#include "platform/pc_keys.h"
 #include "platform/screen_png.h"
-#include "screen/console.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +21,31 @@ struct KeyName {
 };
 
 constexpr KeyName KEY_NAMES[] = {
-    {"enter", 13, false},    {"esc", 27, false},   {"tab", 9, false},    {"space", 32, false},
-    {"backspace", 8, false}, {"up", 0x48, true},   {"down", 0x50, true}, {"left", 0x4B, true},
-    {"right", 0x4D, true},   {"home", 0x47, true}, {"end", 0x4F, true},  {"pgup", 0x49, true},
-    {"pgdn", 0x51, true},    {"ins", 0x52, true},  {"del", 0x53, true},  {"f1", 0x3B, true},
-    {"f2", 0x3C, true},      {"f3", 0x3D, true},   {"f4", 0x3E, true},   {"f5", 0x3F, true},
-    {"f6", 0x40, true},      {"f7", 0x41, true},   {"f8", 0x42, true},   {"f9", 0x43, true},
-    {"f10", 0x44, true},
+    {"enter", KEY_ENTER, false},
+    {"esc", KEY_ESC, false},
+    {"tab", KEY_TAB, false},
+    {"space", ' ', false},
+    {"backspace", KEY_BACKSPACE, false},
+    {"up", KEY_UP, true},
+    {"down", KEY_DOWN, true},
+    {"left", KEY_LEFT, true},
+    {"right", KEY_RIGHT, true},
+    {"home", KEY_HOME, true},
+    {"end", KEY_END, true},
+    {"pgup", KEY_PGUP, true},
+    {"pgdn", KEY_PGDN, true},
+    {"ins", KEY_INSERT, true},
+    {"del", KEY_DELETE, true},
+    {"f1", KEY_F1, true},
+    {"f2", KEY_F1 + 1, true},
+    {"f3", KEY_F1 + 2, true},
+    {"f4", KEY_F1 + 3, true},
+    {"f5", KEY_F1 + 4, true},
+    {"f6", KEY_F1 + 5, true},
+    {"f7", KEY_F1 + 6, true},
+    {"f8", KEY_F1 + 7, true},
+    {"f9", KEY_F1 + 8, true},
+    {"f10", KEY_F10, true},
 };
 
 bool parse_decimal(std::string_view digits, int64_t limit, int64_t* value) {
@@ -180,9 +198,9 @@ std::string headless_dump(std::string_view end) {
     char line[128];
     std::snprintf(line, sizeof line, "cursor: %d %d\n", pc.cursor_column, pc.cursor_row);
     out += line;
-    const ScreenWindow& w = console.window;
-    std::snprintf(line, sizeof line, "window: %d %d %d %d\ntext_attr: %02X\n", w.left, w.top,
-                  w.right, w.bottom, console.text_attr);
+    ConsoleView view = lucidawn_console_view();
+    std::snprintf(line, sizeof line, "window: %d %d %d %d\ntext_attr: %02X\n", view.left, view.top,
+                  view.right, view.bottom, view.text_attr);
     out += line;
     out += (pc.cursor_start & CURSOR_OFF_BIT) ? "cursor_visible: no\n" : "cursor_visible: yes\n";
     out += std::string("palette: ") + palette_state() + "\n";
@@ -191,11 +209,9 @@ std::string headless_dump(std::string_view end) {
     return out;
 }
 
-void headless_reset() {
+void frontend_reset() {
     if (headless.trace != nullptr) std::fclose(headless.trace);
     headless = Headless{};
-    audio_reset(false); // the silent device only: runs stay quiet and in virtual time
-    pc_reset();
 }
 
 void frontend_present() {}

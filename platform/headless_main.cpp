@@ -19,7 +19,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    headless_reset();
+    lucidawn_reset();
     std::vector<char*> program_args = {argv[0]};
     int i = 1;
     for (; i < argc; i++) {

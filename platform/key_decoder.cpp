@@ -1,44 +1,42 @@
 #include "platform/key_decoder.h"
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
 constexpr uint8_t ESC = 0x1B;
 
-// Scan codes of the PC keyboard.
-constexpr uint8_t SCAN_F1 = 0x3B, SCAN_HOME = 0x47, SCAN_UP = 0x48, SCAN_PGUP = 0x49,
-                  SCAN_LEFT = 0x4B, SCAN_RIGHT = 0x4D, SCAN_END = 0x4F, SCAN_DOWN = 0x50,
-                  SCAN_PGDN = 0x51, SCAN_INSERT = 0x52, SCAN_DELETE = 0x53, SCAN_F11 = 0x85,
-                  SCAN_F12 = 0x86, SCAN_CTRL_2 = 0x03;
-
 void emit(DecodedKeys& out, uint8_t code, bool extended) {
-    if (out.count < MAX_DECODED_KEYS) out.keys[out.count++] = DecodedKey{code, extended};
+    if (out.count < MAX_DECODED_KEYS)
+        out.keys[out.count++] = DecodedKey{code, extended};
+    else
+        out.lost++;
 }
 
 void emit_plain(DecodedKeys& out, uint8_t byte) {
     // A plain 0 would start an extended key and swallow the next key as its
     // scan code: NUL (Ctrl-@, Ctrl-Space) is Ctrl-2, as the PC keyboard gives it.
     if (byte == 0) {
-        emit(out, SCAN_CTRL_2, true);
+        emit(out, KEY_CTRL_2, true);
         return;
     }
-    emit(out, byte == 0x7F ? 8 : byte, false); // terminals send DEL for Backspace
+    emit(out, byte == 0x7F ? KEY_BACKSPACE : byte, false); // terminals send DEL for Backspace
 }
 
 // F1-F4 and the cursor keys share final letters between CSI and SS3 forms.
 uint8_t scan_for_letter(uint8_t letter) {
     switch (letter) {
-        case 'A': return SCAN_UP;
-        case 'B': return SCAN_DOWN;
-        case 'C': return SCAN_RIGHT;
-        case 'D': return SCAN_LEFT;
-        case 'H': return SCAN_HOME;
-        case 'F': return SCAN_END;
-        case 'P': return SCAN_F1;
-        case 'Q': return SCAN_F1 + 1;
-        case 'R': return SCAN_F1 + 2;
-        case 'S': return SCAN_F1 + 3;
+        case 'A': return KEY_UP;
+        case 'B': return KEY_DOWN;
+        case 'C': return KEY_RIGHT;
+        case 'D': return KEY_LEFT;
+        case 'H': return KEY_HOME;
+        case 'F': return KEY_END;
+        case 'P': return KEY_F1;
+        case 'Q': return KEY_F1 + 1;
+        case 'R': return KEY_F1 + 2;
+        case 'S': return KEY_F1 + 3;
         default: return 0;
     }
 }
@@ -47,25 +45,25 @@ uint8_t scan_for_letter(uint8_t letter) {
 uint8_t scan_for_tilde(int n) {
     switch (n) {
         case 1:
-        case 7: return SCAN_HOME;
-        case 2: return SCAN_INSERT;
-        case 3: return SCAN_DELETE;
+        case 7: return KEY_HOME;
+        case 2: return KEY_INSERT;
+        case 3: return KEY_DELETE;
         case 4:
-        case 8: return SCAN_END;
-        case 5: return SCAN_PGUP;
-        case 6: return SCAN_PGDN;
+        case 8: return KEY_END;
+        case 5: return KEY_PGUP;
+        case 6: return KEY_PGDN;
         case 11:
         case 12:
         case 13:
         case 14:
-        case 15: return static_cast<uint8_t>(SCAN_F1 + n - 11);
+        case 15: return static_cast<uint8_t>(KEY_F1 + n - 11);
         case 17:
         case 18:
         case 19:
         case 20:
-        case 21: return static_cast<uint8_t>(SCAN_F1 + 5 + n - 17);
-        case 23: return SCAN_F11;
-        case 24: return SCAN_F12;
+        case 21: return static_cast<uint8_t>(KEY_F1 + 5 + n - 17);
+        case 23: return KEY_F11;
+        case 24: return KEY_F12;
         default: return 0;
     }
 }
@@ -76,7 +74,7 @@ void decode_csi(const KeyDecoder& d, DecodedKeys& out) {
     // The Linux console's F1-F5: ESC [ [ A .. E.
     if (d.pending_count == 4 && d.pending[2] == '[') {
         if (final_byte >= 'A' && final_byte <= 'E') {
-            emit(out, static_cast<uint8_t>(SCAN_F1 + final_byte - 'A'), true);
+            emit(out, static_cast<uint8_t>(KEY_F1 + final_byte - 'A'), true);
         }
         return;
     }
@@ -105,7 +103,7 @@ void decode_csi(const KeyDecoder& d, DecodedKeys& out) {
 
 void decode_ss3(uint8_t final_byte, DecodedKeys& out) {
     if (final_byte == 'M') { // keypad Enter in application mode
-        emit(out, 13, false);
+        emit(out, KEY_ENTER, false);
         return;
     }
     uint8_t scan = scan_for_letter(final_byte);

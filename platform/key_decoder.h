@@ -10,7 +10,12 @@ struct DecodedKey {
     bool extended = false; // code is a scan code, read after a 0 byte
 };
 
-constexpr int MAX_DECODED_KEYS = 8;
+// The longest escape sequence or UTF-8 character kept; a longer one is dropped.
+constexpr int KEY_DECODER_PENDING_BYTES = 64;
+// The most keys one byte can complete: a pending sequence cut short by a
+// control byte is typed byte by byte (ESC and what followed it), then the
+// control byte itself.
+constexpr int MAX_DECODED_KEYS = KEY_DECODER_PENDING_BYTES + 1;
 
 // Bytes the terminal sends that are no keys, dropped as they come.
 enum class KeySkip : uint8_t {
@@ -25,7 +30,7 @@ enum class KeySkip : uint8_t {
 constexpr int CONTROL_STRING_MAX = 4096;
 
 struct KeyDecoder {
-    uint8_t pending[64] = {}; // an escape sequence or UTF-8 character in progress
+    uint8_t pending[KEY_DECODER_PENDING_BYTES] = {}; // a sequence or character in progress
     int pending_count = 0;
     KeySkip skip = KeySkip::NOTHING;
     int skip_count = 0; // bytes of the control string so far; mouse report bytes left
@@ -34,6 +39,7 @@ struct KeyDecoder {
 struct DecodedKeys {
     DecodedKey keys[MAX_DECODED_KEYS];
     int count = 0;
+    int lost = 0; // keys that found no room: none while MAX_DECODED_KEYS is right
 };
 
 // Feeds one byte; the keys it completes are appended to out.

@@ -41,6 +41,10 @@ struct Terminal {
     int64_t last_bell_ns = 0;
     uint64_t frames_written = 0;
     uint64_t bytes_written = 0;
+    // Bytes that give the terminal back; kept ready so that a signal handler
+    // can write them without building anything.
+    char restore_sequence[64] = "\x1b[0m\x1b[?25h";
+    size_t restore_length = 10;
 };
 
 extern Terminal terminal;

@@ -293,6 +293,15 @@ void terminal_start() {
     silence_stderr();
 }
 
+void frontend_reset() {
+    restore_terminal_now();
+    restore_stderr();
+    for (int& fd : terminal.wake_pipe) {
+        if (fd >= 0) close(fd);
+    }
+    terminal = Terminal{};
+}
+
 namespace {
 
 // The terminal was too small to show the last screen: its text instead, in

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     window_hand_over_if_asked(argc, argv);
-    pc_reset();
+    lucidawn_reset();
     terminal_start();
     pc_exit(lucidawn_main(argc, argv));
 }

@@ -13,15 +13,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
-
-// Bytes that give the terminal back; kept ready so a signal handler can write
-// them without building anything.
-char restore_sequence[64] = "\x1b[0m\x1b[?25h";
-size_t restore_length = 10;
-
-} // namespace
-
 size_t write_all(int fd, const char* data, size_t size) {
     size_t written = 0;
     int stalled = 0;
@@ -49,7 +40,7 @@ void restore_terminal_now() {
     if (terminal.output_changed) {
         // After a hang-up the write fails harmlessly; a SIGHUP sent by hand
         // still finds the terminal there.
-        write_all(terminal.out_fd, restore_sequence, restore_length);
+        write_all(terminal.out_fd, terminal.restore_sequence, terminal.restore_length);
         terminal.output_changed = false;
     }
     if (!terminal.modes_changed) return;
@@ -65,9 +56,9 @@ void restore_terminal_now() {
 // cursor, so it goes before the move).
 void prepare_restore_sequence() {
     int row = terminal.screen.origin_row + pc.cursor_row - 1;
-    int n = std::snprintf(restore_sequence, sizeof restore_sequence,
+    int n = std::snprintf(terminal.restore_sequence, sizeof terminal.restore_sequence,
                           "\x1b[?2026l\x1b[0m\x1b[r\x1b[%d;%dH\x1b[?25h", row, pc.cursor_column);
-    restore_length = n > 0 ? static_cast<size_t>(n) : 0;
+    terminal.restore_length = n > 0 ? static_cast<size_t>(n) : 0;
 }
 
 namespace {

@@ -78,6 +78,10 @@ std::string screen_text_for_readers(const uint8_t* screen) {
     return text;
 }
 
+void frontend_reset() {
+    web_page = WebPage{};
+}
+
 void web_start() {
     web_page = WebPage{};
     web_page.blink_enabled = web_blink_enabled() != 0;

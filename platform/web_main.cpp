@@ -5,7 +5,7 @@
 #include "platform/web.h"
 
 int main(int argc, char** argv) {
-    pc_reset();
+    lucidawn_reset();
     web_start();
     pc_exit(lucidawn_main(argc, argv));
 }

@@ -33,6 +33,11 @@ void render() {
 
 void window_open(bool crt_aspect) {
     window.crt_aspect = crt_aspect;
+    // The desktop matches the window to lucidawn.desktop (and its icon) by
+    // this class; the sound server shows the name.
+    setenv("SDL_VIDEO_X11_WMCLASS", "lucidawn", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "lucidawn", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "lucidawn");
     // Signals are the frontend's own (window_block_exit_signals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A reader's window: leave the desktop's compositor on.

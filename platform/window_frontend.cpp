@@ -203,6 +203,27 @@ uint64_t frontend_now_ms() {
     return static_cast<uint64_t>((monotonic_ns() - window.epoch_ns) / 1'000'000);
 }
 
+// Field by field: the record holds an atomic, which cannot be assigned whole.
+void frontend_reset() {
+    window_close();
+    window.crt_aspect = false;
+    window.fullscreen = false;
+    window.rgb.clear();
+    window.shown = VgaDrawn{};
+    window.needs_render = false;
+    window.frame_pending = false;
+    window.next_frame_ns = 0;
+    window.output_width = 0;
+    window.output_height = 0;
+    window.signal_event = 0;
+    window.exit_signal = 0;
+    window.epoch_ns = 0;
+    window.pause_deadline_ns = 0;
+    window.program_ended = false;
+    window.exit_code = 0;
+    window.frames_drawn = 0;
+}
+
 void frontend_beep() {}
 
 void frontend_trace(std::string_view) {}

@@ -1,5 +1,7 @@
 #include "platform/window_keys.h"
 
+#include "platform/pc_keys.h"
+
 namespace {
 
 struct ExtendedKey {
@@ -8,11 +10,13 @@ struct ExtendedKey {
 };
 
 constexpr ExtendedKey EXTENDED_KEYS[] = {
-    {SDLK_UP, 0x48},     {SDLK_DOWN, 0x50},     {SDLK_LEFT, 0x4B}, {SDLK_RIGHT, 0x4D},
-    {SDLK_PAGEUP, 0x49}, {SDLK_PAGEDOWN, 0x51}, {SDLK_HOME, 0x47}, {SDLK_END, 0x4F},
-    {SDLK_INSERT, 0x52}, {SDLK_DELETE, 0x53},   {SDLK_F1, 0x3B},   {SDLK_F2, 0x3C},
-    {SDLK_F3, 0x3D},     {SDLK_F4, 0x3E},       {SDLK_F5, 0x3F},   {SDLK_F6, 0x40},
-    {SDLK_F7, 0x41},     {SDLK_F8, 0x42},       {SDLK_F9, 0x43},   {SDLK_F10, 0x44},
+    {SDLK_UP, KEY_UP},         {SDLK_DOWN, KEY_DOWN},   {SDLK_LEFT, KEY_LEFT},
+    {SDLK_RIGHT, KEY_RIGHT},   {SDLK_PAGEUP, KEY_PGUP}, {SDLK_PAGEDOWN, KEY_PGDN},
+    {SDLK_HOME, KEY_HOME},     {SDLK_END, KEY_END},     {SDLK_INSERT, KEY_INSERT},
+    {SDLK_DELETE, KEY_DELETE}, {SDLK_F1, KEY_F1},       {SDLK_F2, KEY_F1 + 1},
+    {SDLK_F3, KEY_F1 + 2},     {SDLK_F4, KEY_F1 + 3},   {SDLK_F5, KEY_F1 + 4},
+    {SDLK_F6, KEY_F1 + 5},     {SDLK_F7, KEY_F1 + 6},   {SDLK_F8, KEY_F1 + 7},
+    {SDLK_F9, KEY_F1 + 8},     {SDLK_F10, KEY_F10},
 };
 
 // Keys that type a control byte; SDL sends no text for them.
@@ -22,7 +26,8 @@ struct ControlKey {
 };
 
 constexpr ControlKey CONTROL_KEYS[] = {
-    {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27}, {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},
+    {SDLK_RETURN, KEY_ENTER},        {SDLK_KP_ENTER, KEY_ENTER}, {SDLK_ESCAPE, KEY_ESC},
+    {SDLK_BACKSPACE, KEY_BACKSPACE}, {SDLK_TAB, KEY_TAB},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "screen/console.h"
 
+#include "platform/frontend.h"
 #include "platform/pc.h"
 
 #include <string>
@@ -37,7 +38,25 @@ void line_feed() {
     pc_scroll_up(w.left, w.top, w.right, w.bottom, console.text_attr);
 }
 
+// Stores the byte in the cursor's cell and moves on; past the window's right
+// edge the cursor wraps, and past its bottom-right cell the window scrolls.
+void put_cell(uint8_t byte) {
+    uint8_t* cell = pc_cell(console.window.left + console.cursor_x - 1,
+                            console.window.top + console.cursor_y - 1);
+    cell[0] = byte;
+    cell[1] = console.text_attr;
+    if (++console.cursor_x > window_width()) {
+        console.cursor_x = 1;
+        line_feed();
+    }
+}
+
 } // namespace
+
+ConsoleView lucidawn_console_view() {
+    const ScreenWindow& w = console.window;
+    return ConsoleView{w.left, w.top, w.right, w.bottom, console.text_attr};
+}
 
 void console_init() {
     console = Console{};
@@ -113,18 +132,20 @@ void write_char(uint8_t ch) {
             break;
         case 13: console.cursor_x = 1; break;
         case 10: line_feed(); break;
-        default: {
-            uint8_t* cell = pc_cell(console.window.left + console.cursor_x - 1,
-                                    console.window.top + console.cursor_y - 1);
-            cell[0] = ch;
-            cell[1] = console.text_attr;
-            if (++console.cursor_x > window_width()) {
-                console.cursor_x = 1;
-                line_feed();
-            }
-        }
+        default: put_cell(ch);
     }
     sync_hardware_cursor();
+}
+
+void write_glyph(uint8_t byte) {
+    put_cell(byte);
+    sync_hardware_cursor();
+}
+
+void write_glyphs(std::string_view text) {
+    for (char c : text) {
+        write_glyph(static_cast<uint8_t>(c));
+    }
 }
 
 void write_text(std::string_view text) {
@@ -144,6 +165,12 @@ void write_line() {
 
 KeyCode read_key() {
     return pc_read_key_byte();
+}
+
+Key read_whole_key() {
+    Key key{read_key(), false};
+    if (key.code == 0) key = Key{read_key(), true};
+    return key;
 }
 
 bool key_waiting() {

@@ -2,26 +2,19 @@
 // an output window with its own cursor over the 80x25 screen of the PC.
 #pragma once
 
+#include "platform/pc_keys.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// Key codes that the program tests; an extended key reads as 0, then its code.
-constexpr uint8_t KEY_ENTER = 13;
-constexpr uint8_t KEY_ESC = 27;
-constexpr uint8_t KEY_F1 = 0x3B;
-constexpr uint8_t KEY_HOME = 0x47;
-constexpr uint8_t KEY_UP = 0x48;
-constexpr uint8_t KEY_PGUP = 0x49;
-constexpr uint8_t KEY_LEFT = 0x4B;
-constexpr uint8_t KEY_RIGHT = 0x4D;
-constexpr uint8_t KEY_END = 0x4F;
-constexpr uint8_t KEY_DOWN = 0x50;
-constexpr uint8_t KEY_PGDN = 0x51;
-constexpr uint8_t KEY_INSERT = 0x52;
-constexpr uint8_t KEY_DELETE = 0x53;
-
 using KeyCode = uint8_t;
+
+// A whole key: a character, or an extended key's scan code.
+struct Key {
+    KeyCode code = 0;
+    bool extended = false;
+};
 
 // Screen coordinates from 1, inclusive.
 struct ScreenWindow {
@@ -56,9 +49,18 @@ void set_text_background(int color);
 void set_high_intensity();
 void write_char(uint8_t ch);
 void write_text(std::string_view text);
+// Like write_char, but the console's control bytes (bell, backspace, line feed,
+// carriage return) are stored in their cell and shown as glyphs: a data file's
+// bytes never move the cursor otherwise or sound the bell.
+void write_glyph(uint8_t byte);
+void write_glyphs(std::string_view text);
 void write_number(long number);
 void write_line();
+// One byte of the key buffer: a character, or the 0 that starts an extended
+// key (its scan code is the next byte).
 KeyCode read_key();
+// A whole key: an extended key's 0 byte and scan code read together.
+Key read_whole_key();
 bool key_waiting();
 void delay_ms(uint32_t ms);
 void copy_to_screen(const uint8_t* cells, size_t byte_count);

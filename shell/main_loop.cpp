@@ -1,6 +1,7 @@
 #include "shell/main_loop.h"
 
 #include "articles/article_viewer.h"
+#include "articles/data_file.h"
 #include "articles/title_index.h"
 #include "music/music_menu.h"
 #include "platform/pc.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr const char* ARTICLE_FILE_NAME = "ARTICLE.DAT";
-constexpr const char* PICTURE_FILE_NAME = "PICS.DAT";
 constexpr int INTRODUCTION_SLOT = 1; // the first article
 
 void open_introduction() {

@@ -14,12 +14,11 @@ constexpr int16_t PAST_LAST_ITEM = 32000;
 int16_t read_selection_key(int16_t current, int16_t count) {
     menu_cursor.confirmed = false;
     int sel = current;
-    uint8_t key = read_key();
-    bool extended = key == 0;
-    if (extended) key = read_key();
-    menu_cursor.last_key = key;
+    const Key key = read_whole_key();
+    const bool extended = key.extended;
+    menu_cursor.last_key = key.code;
 
-    switch (key) {
+    switch (key.code) {
         case KEY_ENTER:
         case KEY_ESC:
         case 'q': menu_cursor.confirmed = true; break;

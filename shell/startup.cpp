@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "articles/data_file.h"
 #include "gallery/ansi_canvas.h"
 #include "platform/dos.h"
 #include "platform/frontend.h"
@@ -46,7 +47,7 @@ void run_startup_banner(int argc, char** argv) {
         fader.no_vga_effects = true;
     }
     int error = 0;
-    startup.article_file = dos_open_read("ARTICLE.DAT", &error);
+    startup.article_file = dos_open_read(ARTICLE_FILE_NAME, &error);
     if (startup.article_file == nullptr) {
         fatal_runtime_error(error);
     }

@@ -1,7 +1,7 @@
 #include "shell/title_lists.h"
 
 #include "articles/article_viewer.h"
-#include "articles/glyph_writer.h"
+#include "articles/data_file.h"
 #include "articles/title_index.h"
 #include "gallery/picture_viewer.h"
 #include "screen/builtin_screens.h"
@@ -83,21 +83,15 @@ void open_entry(const TitleListDesign& d, int16_t count) {
     set_text_background(0);
     clear_window();
     if (d.kind == ListKind::articles)
-        view_article(entry.title, "ARTICLE.DAT");
+        view_article(entry.title, ARTICLE_FILE_NAME);
     else
         show_picture(entry.title);
     clear_window();
 }
 
-void leave_list(const TitleListDesign& d) {
-    MenuCursor& m = menu_cursor;
-    m.last_key = KEY_ESC;
+void leave_list() {
     show_main_menu_screen();
     fade_in(10);
-    if (d.kind == ListKind::gallery) {
-        m.last_key = 0;
-        m.confirmed = false;
-    }
 }
 
 void run_title_list(const TitleListDesign& d) {
@@ -106,7 +100,6 @@ void run_title_list(const TitleListDesign& d) {
     m.list_top = d.start_top;
     for (;;) {
         draw_list_frame();
-        m.confirmed = false;
         int16_t count = count_titles(d.index);
         draw_list_header(d);
         for (;;) {
@@ -122,7 +115,7 @@ void run_title_list(const TitleListDesign& d) {
             }
             if (!m.confirmed) continue;
             if (m.last_key != KEY_ENTER) {
-                leave_list(d); // Esc, "q", "Q"
+                leave_list(); // Esc, "q", "Q"
                 return;
             }
             open_entry(d, count);

@@ -8,6 +8,9 @@ Standard library only; imported by tools/issuepack.py and the tests.
 
 from dataclasses import dataclass
 
+ARTICLE_FILE = "ARTICLE.DAT"
+PICTURE_FILE = "PICS.DAT"
+
 TITLE_MARK = 0x9F
 BYLINE_MARK = 0xA0
 END_MARK = 0xA1

@@ -27,6 +27,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from issue_format import (  # noqa: E402
+    ARTICLE_FILE,
+    PICTURE_FILE,
     BLUE_CODE,
     BYLINE_MARK,
     COLOUR_CODES,
@@ -237,7 +239,7 @@ def build_issue(src_dir, strict=False):
     report = Report(strict)
     manifest = os.path.join(src_dir, MANIFEST_NAME)
     entries = read_manifest(manifest, report)
-    files = {"ARTICLE.DAT": bytearray(), "PICS.DAT": bytearray()}
+    files = {ARTICLE_FILE: bytearray(), PICTURE_FILE: bytearray()}
     counts = {"article": 0, "picture": 0}
     for entry in entries:
         counts[entry.kind] += 1
@@ -249,9 +251,9 @@ def build_issue(src_dir, strict=False):
             report.error(manifest, entry.line, f"no such file {entry.path}")
             continue
         if entry.kind == "article":
-            files["ARTICLE.DAT"] += article_record(entry, source, manifest, report)
+            files[ARTICLE_FILE] += article_record(entry, source, manifest, report)
         else:
-            files["PICS.DAT"] += picture_record(entry, source, manifest, report)
+            files[PICTURE_FILE] += picture_record(entry, source, manifest, report)
     if counts["article"] == 0:
         report.error(manifest, 1, "no article: the first one is the introduction")
     return {k: bytes(v) for k, v in files.items()}, report

@@ -308,9 +308,13 @@ def opl_glow():
     )
 
 
+# The files the reader's tune menu plays.
+TUNE_FILES = ("MUSIC_1.DAT", "MUSIC_2.DAT")
+
+
 def build_tunes():
     """The two tune files as {name: bytes}."""
-    return {"MUSIC_1.DAT": write_mod(first_light()), "MUSIC_2.DAT": write_s3m(amber_phosphor())}
+    return {TUNE_FILES[0]: write_mod(first_light()), TUNE_FILES[1]: write_s3m(amber_phosphor())}
 
 
 def main(argv=None):

@@ -36,7 +36,7 @@ int lowest_drawn_row() {
 
 // The lowest canvas row any view of the picture shows.
 int lowest_viewed_row(int height) {
-    return std::max<int>(std::min(height, CANVAS_ROWS) - 1, PAGE_ROWS);
+    return std::max<int>(std::min(height, CANVAS_ROWS) - 1, PICTURE_PAGE_ROWS);
 }
 
 // A box filter: each output pixel is the mean of a scale x scale block.

@@ -1,6 +1,7 @@
 // render_pictures: every picture of a PICS.DAT, or one by title, as a PNG of
 // its full height, drawn by the reader's interpreter; and a contact sheet.
 #include "articles/title_index.h"
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/screen_png.h"
 #include "tools/picture_render.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     std::error_code made;
     std::filesystem::create_directories(out_dir, made);
 
-    headless_reset();
+    lucidawn_reset();
     load_picture_index(pics.c_str());
     int count = count_titles(picture_index);
     std::vector<RenderedPicture> rendered;

@@ -29,8 +29,9 @@ bool margins_intact(const std::vector<uint8_t>& block) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t>& block = guarded_block();
-    canvas.cells = block.data() + GUARD_BYTES; // init_gallery keeps a canvas it has
+    canvas.cells = nullptr; // the block, lent to the last input: not the reset's to free
     fresh_machine();
+    canvas.cells = block.data() + GUARD_BYTES; // init_gallery keeps a canvas it has
     init_gallery();
     console.text_attr = 7;
 

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clear_window();
     draw_article_header();
     set_window(1, TEXT_WINDOW_TOP, 80, 25);
-    for (int top = -PAGE_STEP; top <= v.line_count + PAGE_STEP; top += PAGE_STEP)
+    for (int top = -ARTICLE_PAGE_STEP; top <= v.line_count + ARTICLE_PAGE_STEP;
+         top += ARTICLE_PAGE_STEP)
         page_to(top);
     page_to(INT16_MAX);
     page_to(INT16_MIN);

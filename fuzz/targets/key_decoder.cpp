@@ -1,21 +1,23 @@
-// Any bytes from the terminal: every key decoded fits the buffer and is one
-// the PC keyboard can give.
+// Any bytes from the terminal: every key decoded finds room in the output
+// (no typed byte is lost) and is one the PC keyboard can give.
 #include "platform/key_decoder.h"
 
 #include "fuzz/fuzz_support.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
 // The scan codes of the keys the decoder knows: Ctrl-2, F1-F10, the cursor
 // block, Insert, Delete, F11 and F12.
 bool known_scan_code(uint8_t code) {
-    return code == 0x03 || (code >= 0x3B && code <= 0x44) || code == 0x47 || code == 0x48 ||
-           code == 0x49 || code == 0x4B || code == 0x4D || code == 0x4F || code == 0x50 ||
-           code == 0x51 || code == 0x52 || code == 0x53 || code == 0x85 || code == 0x86;
+    return code == KEY_CTRL_2 || (code >= KEY_F1 && code <= KEY_F10) || code == KEY_HOME ||
+           code == KEY_UP || code == KEY_PGUP || code == KEY_LEFT || code == KEY_RIGHT ||
+           code == KEY_END || code == KEY_DOWN || code == KEY_PGDN || code == KEY_INSERT ||
+           code == KEY_DELETE || code == KEY_F11 || code == KEY_F12;
 }
 
 void check_keys(const DecodedKeys& keys) {
-    fuzz_check(keys.count >= 0 && keys.count <= MAX_DECODED_KEYS, "more keys than the buffer");
+    fuzz_check(keys.lost == 0, "a key lost for want of room in the output");
     for (int i = 0; i < keys.count; i++) {
         const DecodedKey& key = keys.keys[i];
         if (key.extended)

@@ -1,6 +1,7 @@
 // lucidawn-render-images DIR: draws each built-in image alone on a fresh
 // screen with the VGA's default palette and saves it as DIR/NAME.png, so that
 // the art can be looked at without running the reader.
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "platform/screen_png.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
         return 64;
     }
     for (const ImageShow& image : IMAGE_SHOWS) {
-        headless_reset();
+        lucidawn_reset();
         console_init();
         image.show();
         pc.cursor_start |= CURSOR_OFF_BIT; // the art alone, with no cursor over it

@@ -1,11 +1,9 @@
 #include "tests/articles/article_fixture.h"
 
-#include "articles/viewer_state.h"
 #include "screen/palette_fader.h"
 #include "tests/support/test_support.h"
 
 #include <dirent.h>
-#include <unistd.h>
 
 std::string article_bytes(const std::vector<ArticleRecord>& records) {
     std::string bytes;
@@ -27,17 +25,13 @@ std::vector<std::string> numbered_lines(int count) {
 }
 
 void ArticleTest::SetUp() {
-    char buffer[4096];
-    ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-    previous_dir = buffer;
     dir = make_temp_dir("issue");
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    article_viewer = ArticleViewer{};
+    in_dir.emplace(dir);
     start("");
 }
 
 void ArticleTest::TearDown() {
-    EXPECT_EQ(chdir(previous_dir.c_str()), 0);
+    in_dir.reset();
 }
 
 void ArticleTest::write(const std::string& name, std::string_view bytes) {
@@ -46,7 +40,6 @@ void ArticleTest::write(const std::string& name, std::string_view bytes) {
 
 void ArticleTest::start(std::string_view keys) {
     reset_machine(keys);
-    fader = PaletteFader{};
     capture_palette();
     fader.no_vga_effects = true;
 }

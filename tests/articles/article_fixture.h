@@ -2,7 +2,10 @@
 // current one while a test runs, with the viewer and the machine reset.
 #pragma once
 
+#include "tests/support/in_process_run.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +37,5 @@ class ArticleTest : public testing::Test {
     std::string dir;
 
   private:
-    std::string previous_dir;
+    std::optional<ScopedDirectory> in_dir;
 };

@@ -203,7 +203,7 @@ TEST_F(ArticleViewerTest, ReadingTheArticleBody) {
     };
     for (const BodyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        article_viewer = ArticleViewer{};
+        start("");
         write("ARTICLE.DAT", c.bytes);
         open_article_view(" story", "ARTICLE.DAT");
         EXPECT_EQ(article_viewer.line_count, c.line_count);
@@ -239,6 +239,19 @@ TEST_F(ArticleViewerTest, AnArticleWithoutBylineShowsTheAuthorReadBefore) {
     write("ARTICLE.DAT", article_bytes({{"first", "alice", {"a"}}, {"second", "", {"b"}}}));
     start("esc x");
     view_article(" first", "ARTICLE.DAT");
+    open_article_view(" second", "ARTICLE.DAT");
+    EXPECT_EQ(screen_text(5, 48, 61), "Author:[alice]");
+}
+
+TEST_F(ArticleViewerTest, TheMissingArticlesEmptyAuthorIsNotKept) {
+    write("ARTICLE.DAT", article_bytes({{"first", "alice", {"a"}}, {"second", "", {"b"}}}));
+    start("esc esc esc");
+    view_article(" first", "ARTICLE.DAT");
+    open_article_view(" gone", "ARTICLE.DAT");
+    EXPECT_FALSE(article_viewer.found);
+    EXPECT_EQ(screen_text(5, 48, 55), "Author:]");
+    run_page_pass();
+    close_article_view();
     open_article_view(" second", "ARTICLE.DAT");
     EXPECT_EQ(screen_text(5, 48, 61), "Author:[alice]");
 }

@@ -1,6 +1,7 @@
 // The viewer's header: title and author, position indicator, progress bar,
 // and the help box.
 #include "articles/viewer_state.h"
+#include "platform/pc.h"
 #include "screen/console.h"
 #include "tests/articles/article_fixture.h"
 #include "tests/support/test_support.h"
@@ -159,7 +160,7 @@ TEST_F(ViewerHeaderTest, HelpBoxOverThePage) {
     EXPECT_EQ(screen_text(19, 20, 58), std::string(39, 'x'));
     EXPECT_EQ(article_viewer.top_line, 0);
     // The next pass covers the box and its shadow.
-    start("x");
+    pc_push_key_byte('x');
     run_page_pass();
     EXPECT_EQ(screen_text(10, 1, 79), std::string(79, 'x'));
     EXPECT_EQ(screen_text(18, 1, 79), std::string(79, 'x'));

@@ -2,6 +2,7 @@
 // frames as the emulated screen: erases, short moves and colour
 // forms included.
 #include "platform/cp437.h"
+#include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/terminal_screen.h"
 #include "tests/e2e/tmux_session.h"
@@ -76,7 +77,7 @@ int32_t rgb_of(int color) {
 TEST(FrameFormsInTmux, TheLastFrameShowsTheEmulatedScreen) {
     if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
     std::string dir = make_temp_dir("forms");
-    pc_reset();
+    lucidawn_reset();
     TerminalScreen ts;
     terminal_screen_reset(ts, ColorMode::TRUECOLOR, 1);
     // No REP: tmux repeats only ASCII glyphs.

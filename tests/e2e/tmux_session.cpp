@@ -1,5 +1,7 @@
 #include "tests/e2e/tmux_session.h"
 
+#include "tests/support/test_support.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +20,6 @@ std::string run(const std::string& command) {
         out.append(buffer, n);
     pclose(pipe);
     return out;
-}
-
-std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 } // namespace
@@ -55,11 +50,11 @@ bool TmuxSession::start(const std::string& command, const std::string& working_d
     static int counter = 0;
     socket = "lucidawn-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     dir = working_dir;
-    std::string shell = "cd " + quote(dir) + " && " + command + "; exec sleep 600";
+    std::string shell = "cd " + shell_quote(dir) + " && " + command + "; exec sleep 600";
     std::string cmd = "tmux -L " + socket + " -f /dev/null new-session -d -x " +
                       std::to_string(columns) + " -y " + std::to_string(rows) +
                       " -e TERM=xterm-256color -e LC_ALL=C.UTF-8 -e COLORTERM=" + colorterm + " " +
-                      quote("sh -c " + quote(shell));
+                      shell_quote("sh -c " + shell_quote(shell));
     return std::system(cmd.c_str()) == 0;
 }
 
@@ -95,7 +90,7 @@ void TmuxSession::paste(const std::string& bytes) const {
     if (out == nullptr) return;
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
-    run("tmux -L " + socket + " load-buffer " + quote(file) + " \\; paste-buffer -d");
+    run("tmux -L " + socket + " load-buffer " + shell_quote(file) + " \\; paste-buffer -d");
 }
 
 std::string TmuxSession::cursor() const {

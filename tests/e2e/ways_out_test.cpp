@@ -27,7 +27,7 @@ struct WayOut {
     int signal;              // sent at the main menu instead
     bool tune_plays;
     int exit_code;
-    const char* last_words; // shown when the program has ended
+    const char* last_words; // shown when the program has ended; "": a cleared screen
 };
 
 const WayOut WAYS_OUT[] = {
@@ -38,12 +38,16 @@ const WayOut WAYS_OUT[] = {
      "Runtime error 002 at "},
     {"MidasError", "MIDAS=-s9", true, "Down Enter", false, false, "", 0, false, 0,
      "MIDAS Error: Illegal Sound Device"},
-    {"CtrlC", "", true, "Down Enter", true, true, "C-c", 0, true, 130, ""},
-    {"Sigterm", "", true, "Down Enter", true, true, "", SIGTERM, true, 128 + SIGTERM, ""},
-    {"Sighup", "", true, "Down Enter", true, true, "", SIGHUP, true, 128 + SIGHUP, ""},
+    // A signal leaves the main menu on the screen.
+    {"CtrlC", "", true, "Down Enter", true, true, "C-c", 0, true, 130, "art gallery"},
+    {"Sigterm", "", true, "Down Enter", true, true, "", SIGTERM, true, 128 + SIGTERM,
+     "art gallery"},
+    {"Sighup", "", true, "Down Enter", true, true, "", SIGHUP, true, 128 + SIGHUP, "art gallery"},
     // Signals that the reader has no use for end it by the same signal.
-    {"Sigusr1", "", true, "Down Enter", true, true, "", SIGUSR1, true, 128 + SIGUSR1, ""},
-    {"Sigalrm", "", true, "Down Enter", true, true, "", SIGALRM, true, 128 + SIGALRM, ""},
+    {"Sigusr1", "", true, "Down Enter", true, true, "", SIGUSR1, true, 128 + SIGUSR1,
+     "art gallery"},
+    {"Sigalrm", "", true, "Down Enter", true, true, "", SIGALRM, true, 128 + SIGALRM,
+     "art gallery"},
 };
 
 void PrintTo(const WayOut& way, std::ostream* out) {
@@ -183,7 +187,9 @@ TEST_P(WaysOut, TheTerminalComesBackAndNothingGoesOn) {
     std::string status =
         screen[exit_row].substr(0, screen[exit_row].find_first_not_of("EXIT=0123456789"));
     EXPECT_EQ(status, "EXIT=" + std::to_string(way.exit_code)) << tmux.capture();
-    EXPECT_NE(tmux.capture().find(way.last_words), std::string::npos) << tmux.capture();
+    if (*way.last_words != '\0') {
+        EXPECT_NE(tmux.capture().find(way.last_words), std::string::npos) << tmux.capture();
+    }
 
     expect_terminal_given_back(tmux, exit_row);
 

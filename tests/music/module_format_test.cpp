@@ -1,5 +1,5 @@
 #include "music/module_format.h"
-#include "tests/music/synthetic_modules.h"
+#include "tests/support/synthetic_modules.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

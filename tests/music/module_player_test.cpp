@@ -1,6 +1,6 @@
 #include "music/module_format.h"
 #include "music/module_player.h"
-#include "tests/music/synthetic_modules.h"
+#include "tests/support/synthetic_modules.h"
 
 #include <cstdlib>
 #include <filesystem>

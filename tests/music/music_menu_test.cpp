@@ -3,8 +3,8 @@
 #include "platform/pc.h"
 #include "screen/console.h"
 #include "shell/menu_cursor.h"
-#include "tests/music/music_test_support.h"
-#include "tests/music/synthetic_modules.h"
+#include "tests/support/music_run.h"
+#include "tests/support/synthetic_modules.h"
 #include "tests/support/test_support.h"
 
 #include <cstdlib>
@@ -110,7 +110,7 @@ TEST_F(MusicMenuTest, EscAndQConfirmButKeepTheMenuOpen) {
 TEST_F(MusicMenuTest, SilenceMakesNoCallToTheKit) {
     start("down down down enter");
     run_music_menu();
-    EXPECT_FALSE(music_playing);
+    EXPECT_FALSE(music_menu.playing);
     EXPECT_EQ(menu_cursor.selected, 0);
     EXPECT_EQ(console.text_attr, 7);
     EXPECT_EQ(console.window.left, 1);
@@ -125,13 +125,13 @@ TEST_F(MusicMenuTest, ATuneChoicePlaysUntilStopMusic) {
     write_file(dir + "/MUSIC_1.DAT", make_mod("M.K.", 4));
     start("down enter");
     run_music_menu();
-    EXPECT_TRUE(music_playing);
+    EXPECT_TRUE(music_menu.playing);
     EXPECT_TRUE(module_player.started);
     EXPECT_EQ(menu_cursor.selected, 0);
     EXPECT_THAT(kit_calls(),
                 ElementsAre("sound_set_defaults", "sound_read_environment", "sound_init",
-                            "sound device silent", "sound_play_tune MUSIC_1.DAT"));
-    EXPECT_NE(trace().find("open MUSIC_1.DAT"), std::string::npos);
+                            "sound device host", "sound_play_tune MUSIC_1.DAT"));
+    EXPECT_THAT(captured_trace(""), testing::Contains("open MUSIC_1.DAT"));
     stop_music();
     EXPECT_EQ(module_player.module, nullptr);
     EXPECT_EQ(kit_calls().back(), "sound_close");
@@ -150,12 +150,18 @@ TEST_F(MusicMenuTest, TheSecondTuneIsAnS3mFoundInAnyLetterCase) {
 
 struct SettingsCase {
     const char* midas; // null: unset
+    SoundOutput output;
     int bytes_per_frame;
 };
 
-TEST_F(MusicMenuTest, TheSilentDeviceStillLoadsTheTuneWithTheSettingsGiven) {
+// The headless frontend's silent output opens like any card the kit can name.
+TEST_F(MusicMenuTest, EveryDeviceLoadsTheTuneWithTheSettingsGiven) {
     const SettingsCase cases[] = {
-        {nullptr, 4}, {"", 4}, {"-s5", 4}, {"-s5 -o8m -m22050", 1}, {"-om", 2}, {"-o8", 2},
+        {nullptr, SoundOutput::HOST, 4}, {"", SoundOutput::HOST, 4},
+        {"-s1", SoundOutput::HOST, 4},   {"-s2 -p220 -i7 -d1", SoundOutput::HOST, 4},
+        {"-s3", SoundOutput::HOST, 4},   {"-s4 -o8m -m22050", SoundOutput::HOST, 1},
+        {"-s5", SoundOutput::SILENT, 4}, {"-s5 -o8m -m22050", SoundOutput::SILENT, 1},
+        {"-om", SoundOutput::HOST, 2},   {"-o8", SoundOutput::HOST, 2},
     };
     write_file(dir + "/MUSIC_1.DAT", make_mod("OCTA", 8));
     for (const SettingsCase& c : cases) {
@@ -163,7 +169,7 @@ TEST_F(MusicMenuTest, TheSilentDeviceStillLoadsTheTuneWithTheSettingsGiven) {
         if (c.midas != nullptr) setenv("MIDAS", c.midas, 1);
         start("down enter");
         run_music_menu();
-        EXPECT_EQ(sound_kit.output, SoundOutput::SILENT);
+        EXPECT_EQ(sound_kit.output, c.output);
         EXPECT_TRUE(module_player.started);
         EXPECT_EQ(module_player.bytes_per_frame, c.bytes_per_frame);
         stop_music();
@@ -191,13 +197,6 @@ TEST_F(MusicMenuTest, KitFailuresEndOnAFreshScreenWithExitCode0) {
         {"-s9", &mod, "Illegal Sound Device"},
         {"-x", &mod, "Unknown option character"},
         {"-s4 -o16", &mod, "Invalid output mode character"},
-        // The headless machine has no sound card to find. A card named without
-        // its port, interrupt and DMA channel is asked to find them.
-        {"-s4", &mod, "Unable to detect Sound Device values"},
-        {"-s1 -o8", &mod, "Unable to detect Sound Device values"},
-        {"-s4 -p220", &mod, "Unable to detect Sound Device"},
-        {"-s2 -i7", &mod, "Unable to detect Sound Device"},
-        {"-s3 -d1", &mod, "Unable to detect Sound Device"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.message);
@@ -207,15 +206,7 @@ TEST_F(MusicMenuTest, KitFailuresEndOnAFreshScreenWithExitCode0) {
         start("down enter");
         run_menu_to_end(0);
         unsetenv("MIDAS");
-        std::string expected = std::string("MIDAS Error: ") + c.message;
-        EXPECT_EQ(dump_row(1), expected + std::string(80 - expected.size(), ' '));
-        for (int row = 2; row <= 25; row++)
-            EXPECT_EQ(dump_row(row), std::string(80, ' ')) << "row " << row;
-        EXPECT_EQ(dump_field("cursor"), "1 2");
-        EXPECT_EQ(dump_field("cursor_visible"), "yes");
-        EXPECT_EQ(dump_field("palette"), "captured");
-        EXPECT_EQ(dump_field("end"), "exit 0");
-        EXPECT_EQ(kit_calls().back(), "sound_close");
+        expect_kit_failure(c.message);
     }
 }
 

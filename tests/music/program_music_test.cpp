@@ -1,9 +1,9 @@
 // The tune menu inside whole runs of lucidawn-headless.
-#include "tests/music/synthetic_modules.h"
+#include "tests/support/synthetic_modules.h"
 #include "tests/support/test_support.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -11,17 +11,14 @@ namespace {
 // The trace's sound-kit lines and the program's end, without their times.
 std::vector<std::string> kit_events(const std::string& trace) {
     std::vector<std::string> events;
-    std::istringstream in(trace);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string event = line.substr(line.find(' ') + 1);
+    for (const std::string& event : trace_events(trace)) {
         if (event.rfind("sound", 0) == 0 || event.rfind("exit", 0) == 0) events.push_back(event);
     }
     return events;
 }
 
 const std::vector<std::string> TUNE_2_STARTED = {"sound_set_defaults", "sound_read_environment",
-                                                 "sound_init", "sound device silent",
+                                                 "sound_init", "sound device host",
                                                  "sound_play_tune MUSIC_2.DAT"};
 
 std::vector<std::string> then(std::vector<std::string> events,
@@ -46,6 +43,18 @@ TEST_F(ProgramMusicTest, TheTunePlaysUntilTheClosingScreenStopsIt) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(kit_events(run.trace),
               then(TUNE_2_STARTED, {"sound_stop_tune", "sound_close", "exit 0"}));
+}
+
+TEST_F(ProgramMusicTest, EverySoundCardPlaysOnTheSilentOutput) {
+    for (const char* midas : {"-s1", "-s2", "-s3", "-s4 -p220 -i7 -d1"}) {
+        SCOPED_TRACE(midas);
+        setenv("MIDAS", midas, 1);
+        HeadlessRun run = run_headless(dir, "down down enter x esc");
+        unsetenv("MIDAS");
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(kit_events(run.trace),
+                  then(TUNE_2_STARTED, {"sound_stop_tune", "sound_close", "exit 0"}));
+    }
 }
 
 TEST_F(ProgramMusicTest, AFatalErrorAfterTheTuneStartedEndsTheRun) {

@@ -10,6 +10,7 @@ std::string decode(const std::string& bytes, bool flush = true) {
     KeyDecoder decoder;
     std::string text;
     auto append = [&](const DecodedKeys& keys) {
+        EXPECT_EQ(keys.lost, 0) << "keys lost for want of room";
         for (int i = 0; i < keys.count; i++) {
             if (!text.empty()) text += ' ';
             char item[8];
@@ -101,6 +102,16 @@ TEST(KeyDecoder, LoneEscWaitsForTheFlush) {
     EXPECT_EQ(decode("\x1b", false), "");
     EXPECT_EQ(decode("\x1b[", true), "27 91");
     EXPECT_EQ(decode("\x1b[\r", true), "27 91 13"); // a control byte ends the sequence
+}
+
+TEST(KeyDecoder, TheLongestSequenceCutShortIsTypedWhole) {
+    // ESC '[' and 62 digits fill the pending bytes; a carriage return ends
+    // them: 64 keys and the return itself from one byte.
+    std::string digits(KEY_DECODER_PENDING_BYTES - 2, '1');
+    std::string expected = "27 91";
+    for (size_t i = 0; i < digits.size(); i++)
+        expected += " 49";
+    EXPECT_EQ(decode("\x1b[" + digits + "\r"), expected + " 13");
 }
 
 // Terminals' replies and legacy mouse reports are dropped whole, and the keys

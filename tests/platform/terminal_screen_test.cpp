@@ -1,4 +1,5 @@
 #include "platform/cp437.h"
+#include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/terminal_screen.h"
 
@@ -46,7 +47,7 @@ struct VirtualTerminal {
 class TerminalScreenTest : public testing::Test {
   protected:
     void SetUp() override {
-        pc_reset();
+        lucidawn_reset();
         terminal_screen_reset(ts, ColorMode::TRUECOLOR, 1);
     }
     std::string frame() {
@@ -179,7 +180,7 @@ struct FormsCase {
 class FrameFormsTest : public testing::TestWithParam<FormsCase> {
   protected:
     void SetUp() override {
-        pc_reset();
+        lucidawn_reset();
         terminal_screen_reset(ts, GetParam().mode, 1);
         ts.use_rep = GetParam().rep;
     }
@@ -350,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FrameFormsTest,
                          });
 
 TEST(FrameForms, BlanksAndRepeatedGlyphsGoByTheirShortForms) {
-    pc_reset();
+    lucidawn_reset();
     TerminalScreen ts;
     terminal_screen_reset(ts, ColorMode::TRUECOLOR, 1);
     ts.use_rep = true;
@@ -365,7 +366,7 @@ TEST(FrameForms, BlanksAndRepeatedGlyphsGoByTheirShortForms) {
     EXPECT_NE(out.find("\x1b[80X"), std::string::npos) << out;
     EXPECT_LT(out.size(), 100u) << out;
     // Without REP announced, the glyphs are written out.
-    pc_reset();
+    lucidawn_reset();
     terminal_screen_reset(ts, ColorMode::TRUECOLOR, 1);
     pc_cell(1, 1)[0] = 0xCD;
     pc_cell(2, 1)[0] = 0xCD;

@@ -1,3 +1,4 @@
+#include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/vga_font.h"
 #include "platform/vga_raster.h"
@@ -155,7 +156,7 @@ TEST(VgaRaster, TallerPictureAndCursorBeyondIt) {
 }
 
 TEST(VgaRaster, PcTextCarriesTheRegisters) {
-    pc_reset();
+    lucidawn_reset();
     pc.cursor_start = 0x0E;
     pc.cursor_column = 80;
     pc.cursor_row = 25;

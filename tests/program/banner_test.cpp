@@ -47,7 +47,8 @@ TEST(Banner, ArticleFileIsFoundInAnyCase) {
     write_file(dir + "/article.dat", "");
     HeadlessRun run = run_headless(dir, "");
     EXPECT_NE(run.exit_code, 2) << run.stdout_text;
-    EXPECT_NE(run.trace.find("open ARTICLE.DAT"), std::string::npos) << run.trace;
+    // The whole line: "open ARTICLE.DAT error 2" would be a failure.
+    EXPECT_THAT(trace_events(run.trace), testing::Contains("open ARTICLE.DAT")) << run.trace;
 }
 
 } // namespace

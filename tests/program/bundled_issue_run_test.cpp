@@ -83,17 +83,22 @@ std::string bundled_issue_dir() {
     return dir;
 }
 
-// Both title indexes, read the way start-up reads them.
-void load_indexes(const std::string& dir) {
+struct Indexes {
+    TitleIndex articles;
+    TitleIndex pictures;
+};
+
+// Both title indexes, read the way start-up reads them, and kept apart from
+// the machine, which later resets empty.
+void load_indexes(const std::string& dir, Indexes* indexes) {
     ScopedDirectory in_dir(dir);
     reset_machine();
-    article_index = TitleIndex{};
-    picture_index = TitleIndex{};
     FILE* articles = std::fopen("ARTICLE.DAT", "rb");
     ASSERT_NE(articles, nullptr);
     load_article_index(articles);
     std::fclose(articles);
     load_picture_index("PICS.DAT");
+    *indexes = Indexes{article_index, picture_index};
 }
 
 std::string downs(int count) {
@@ -121,14 +126,15 @@ bool shows_title(const std::string& row, const std::string& title) {
 
 TEST(BundledIssueRun, EveryArticleOfTheListOpensWithItsOwnTitleAndAuthor) {
     std::string dir = bundled_issue_dir();
-    load_indexes(dir);
-    int count = count_titles(article_index);
+    Indexes indexes;
+    load_indexes(dir, &indexes);
+    int count = count_titles(indexes.articles);
     ASSERT_GE(count, 2) << "the list shows the articles after the introduction";
     // The list starts on entry 2: entry 1 is the introduction.
     for (int entry = 2; entry <= count; entry++) {
-        const IndexEntry& article = article_index.slots[entry];
+        const IndexEntry& article = indexes.articles.slots[entry];
         SCOPED_TRACE(article.title);
-        std::string keys = silence_keys() + TO_ARTICLES + downs(entry - 2);
+        std::string keys = SILENCE_KEYS + TO_ARTICLES + downs(entry - 2);
 
         HeadlessRun viewer = run_headless(dir, keys + "enter");
         ASSERT_EQ(viewer.rows.size(), 25u);
@@ -174,13 +180,14 @@ HeadlessRun first_page_of(const std::string& dir, const std::string& title) {
 
 TEST(BundledIssueRun, EveryPictureOfTheListOpensAsItself) {
     std::string dir = bundled_issue_dir();
-    load_indexes(dir);
-    int count = count_titles(picture_index);
+    Indexes indexes;
+    load_indexes(dir, &indexes);
+    int count = count_titles(indexes.pictures);
     ASSERT_GE(count, 1);
     for (int entry = 1; entry <= count; entry++) {
-        const IndexEntry& picture = picture_index.slots[entry];
+        const IndexEntry& picture = indexes.pictures.slots[entry];
         SCOPED_TRACE(picture.title);
-        std::string keys = silence_keys() + TO_GALLERY + downs(entry - 1);
+        std::string keys = SILENCE_KEYS + TO_GALLERY + downs(entry - 1);
 
         HeadlessRun list = run_headless(dir, keys);
         EXPECT_TRUE(shows_title(highlighted_entry_row(list), picture.title))
@@ -199,11 +206,12 @@ TEST(BundledIssueRun, EveryPictureOfTheListOpensAsItself) {
 // that it stands on row 8 when there are more entries than rows.
 TEST(BundledIssueRun, UpFromTheFirstPictureOpensTheLast) {
     std::string dir = bundled_issue_dir();
-    load_indexes(dir);
-    int count = count_titles(picture_index);
+    Indexes indexes;
+    load_indexes(dir, &indexes);
+    int count = count_titles(indexes.pictures);
     ASSERT_GE(count, 1);
-    const IndexEntry& last = picture_index.slots[count];
-    std::string keys = silence_keys() + TO_GALLERY + "up ";
+    const IndexEntry& last = indexes.pictures.slots[count];
+    std::string keys = SILENCE_KEYS + TO_GALLERY + "up ";
 
     HeadlessRun list = run_headless(dir, keys);
     std::string bar = highlighted_entry_row(list);

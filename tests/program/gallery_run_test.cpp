@@ -11,7 +11,7 @@ const std::string TO_GALLERY = "x down down enter ";
 
 TEST(GalleryRun, APictureFillsTheScreen) {
     std::string dir = make_magazine_dir("gallery");
-    HeadlessRun run = run_headless(dir, silence_keys() + TO_GALLERY + "down enter");
+    HeadlessRun run = run_headless(dir, SILENCE_KEYS + TO_GALLERY + "down enter");
     EXPECT_EQ(run.field("end"), "waiting for key");
     // Nothing placed the cursor before "MOON": its first letter is not stored.
     EXPECT_EQ(run.rows[0].substr(0, 4), "OON ");
@@ -22,7 +22,7 @@ TEST(GalleryRun, APictureFillsTheScreen) {
 
 TEST(GalleryRun, TheListShowsThePictureTitlesAndArtists) {
     std::string dir = make_magazine_dir("gallery");
-    HeadlessRun run = run_headless(dir, silence_keys() + TO_GALLERY);
+    HeadlessRun run = run_headless(dir, SILENCE_KEYS + TO_GALLERY);
     EXPECT_NE(run.rows[5].find("Ansi Title"), std::string::npos);
     EXPECT_NE(run.rows[6].find("  Sunrise "), std::string::npos);
     EXPECT_NE(run.rows[6].find("artist one"), std::string::npos);
@@ -33,7 +33,7 @@ TEST(GalleryRun, TheListShowsThePictureTitlesAndArtists) {
 
 TEST(GalleryRun, EscFromPictureAndListComesBackToTheMainMenu) {
     std::string dir = make_magazine_dir("gallery");
-    HeadlessRun run = run_headless(dir, silence_keys() + TO_GALLERY + "enter esc esc");
+    HeadlessRun run = run_headless(dir, SILENCE_KEYS + TO_GALLERY + "enter esc esc");
     EXPECT_EQ(run.field("end"), "waiting for key");
     EXPECT_EQ(main_menu_looks(run), "F888"); // the list left entry 1 selected
     EXPECT_EQ(run.field("palette"), "captured");

@@ -26,19 +26,6 @@ std::string make_magazine_dir(std::string_view name, bool with_pictures) {
     return dir;
 }
 
-const std::string& silence_keys() {
-    static const std::string keys = [] {
-        // A run without keys stops at the first read: the tune menu's if it has
-        // one, showing its silence line, else the title screen's.
-        HeadlessRun probe = run_headless(make_magazine_dir("tune-probe"), "");
-        bool tune_menu_reads_keys =
-            probe.rows.size() == 25 && probe.rows[21].find("3.  silence") != std::string::npos;
-        // The first key moves the selection unseen: 0, 1, 2, then 3 confirmed.
-        return std::string(tune_menu_reads_keys ? "down down down enter " : "");
-    }();
-    return keys;
-}
-
 std::string image_row_text(const uint8_t* image, int row) {
     std::string text;
     for (int column = 1; column <= 80; column++)

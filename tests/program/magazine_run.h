@@ -16,8 +16,9 @@ constexpr const char* SECOND_ARTICLE_TITLE = "Carrier lost";
 std::string make_magazine_dir(std::string_view name, bool with_pictures = true);
 
 // Keys that choose silence in the tune menu, so that the next key is the title
-// screen's. Empty while the tune menu reads no keys of its own.
-const std::string& silence_keys();
+// screen's: the first key moves the selection unseen (0 to 1), then 2, then 3
+// confirmed.
+inline const std::string SILENCE_KEYS = "down down down enter ";
 
 // A row of a full-screen image, as the dump shows it: UTF-8 text and hex attributes.
 std::string image_row_text(const uint8_t* image, int row);

@@ -13,7 +13,7 @@ std::string trace_tail(const HeadlessRun& run) {
 
 TEST(MainLoop, TitleScreenWaitsForAKey) {
     std::string dir = make_magazine_dir("title");
-    HeadlessRun run = run_headless(dir, silence_keys());
+    HeadlessRun run = run_headless(dir, SILENCE_KEYS);
     ASSERT_EQ(run.rows.size(), 25u);
     EXPECT_EQ(run.field("end"), "waiting for key");
     for (int row = 1; row <= 13; row++) {
@@ -35,7 +35,7 @@ TEST(MainLoop, TitleScreenWaitsForAKey) {
 
 TEST(MainLoop, AnyKeyAtTheTitleLeadsToTheMainMenu) {
     std::string dir = make_magazine_dir("menu");
-    HeadlessRun run = run_headless(dir, silence_keys() + "x");
+    HeadlessRun run = run_headless(dir, SILENCE_KEYS + "x");
     ASSERT_EQ(run.rows.size(), 25u);
     EXPECT_EQ(run.field("end"), "waiting for key");
     // The picture as it is stored: it already shows the introduction highlighted.
@@ -53,17 +53,17 @@ TEST(MainLoop, ExtendedKeyAtTheTitleDoesNotMoveTheMenu) {
     std::string dir = make_magazine_dir("extended");
     // The title screen takes the 0 byte; the menu reads the scan code of Down
     // as an ordinary "P".
-    EXPECT_EQ(main_menu_looks(run_headless(dir, silence_keys() + "down")), "F888");
-    EXPECT_EQ(main_menu_looks(run_headless(dir, silence_keys() + "down down")), "8F88");
-    EXPECT_EQ(main_menu_looks(run_headless(dir, silence_keys() + "x down")), "8F88");
+    EXPECT_EQ(main_menu_looks(run_headless(dir, SILENCE_KEYS + "down")), "F888");
+    EXPECT_EQ(main_menu_looks(run_headless(dir, SILENCE_KEYS + "down down")), "8F88");
+    EXPECT_EQ(main_menu_looks(run_headless(dir, SILENCE_KEYS + "x down")), "8F88");
 }
 
 TEST(MainLoop, MissingPicturesFileEndsAfterTheTitle) {
     std::string dir = make_magazine_dir("no-pics", false);
-    HeadlessRun waiting = run_headless(dir, silence_keys());
+    HeadlessRun waiting = run_headless(dir, SILENCE_KEYS);
     EXPECT_EQ(waiting.field("end"), "waiting for key");
 
-    HeadlessRun run = run_headless(dir, silence_keys() + "x");
+    HeadlessRun run = run_headless(dir, SILENCE_KEYS + "x");
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.field("end"), "exit 2");
     EXPECT_THAT(run.stdout_text,
@@ -74,27 +74,27 @@ TEST(MainLoop, MissingPicturesFileEndsAfterTheTitle) {
 TEST(MainLoop, IntroductionShowsTheFirstArticleAndComesBack) {
     std::string dir = make_magazine_dir("intro");
     // "q" leaves the viewer, and does nothing in the main menu.
-    HeadlessRun back = run_headless(dir, silence_keys() + "x enter q");
+    HeadlessRun back = run_headless(dir, SILENCE_KEYS + "x enter q");
     EXPECT_EQ(back.field("end"), "waiting for key");
     EXPECT_EQ(main_menu_looks(back), "F888");
     EXPECT_EQ(back.field("palette"), "captured");
 
-    HeadlessRun inside = run_headless(dir, silence_keys() + "x enter");
+    HeadlessRun inside = run_headless(dir, SILENCE_KEYS + "x enter");
     std::string screen;
     for (const std::string& row : inside.rows)
         screen += row + "\n";
     EXPECT_EQ(screen.find(SECOND_ARTICLE_TITLE), std::string::npos) << screen;
-    // Once the viewer reads the article file again, its page is on the screen.
+    // The viewer reads the article file again and shows the introduction.
     size_t first_open = inside.trace.find("open ARTICLE.DAT");
-    if (inside.trace.find("open ARTICLE.DAT", first_open + 1) != std::string::npos) {
-        EXPECT_NE(screen.find(FIRST_ARTICLE_TITLE), std::string::npos) << screen;
-    }
+    ASSERT_NE(first_open, std::string::npos);
+    EXPECT_NE(inside.trace.find("open ARTICLE.DAT", first_open + 1), std::string::npos);
+    EXPECT_NE(screen.find(FIRST_ARTICLE_TITLE), std::string::npos) << screen;
 }
 
 TEST(MainLoop, ArticleListReturnsToTheMenuAtItsSelection) {
     std::string dir = make_magazine_dir("list");
     // "q" leaves the list; the list starts on entry 2 and leaves it selected.
-    HeadlessRun run = run_headless(dir, silence_keys() + "x down enter q");
+    HeadlessRun run = run_headless(dir, SILENCE_KEYS + "x down enter q");
     EXPECT_EQ(run.field("end"), "waiting for key");
     EXPECT_EQ(main_menu_looks(run), "8F88");
     EXPECT_EQ(run.field("palette"), "captured");
@@ -106,7 +106,7 @@ TEST(MainLoop, QuitEndsThroughTheClosingScreen) {
     for (const char* keys : {"x esc", "x up enter", "x q Q down down down enter"}) {
         SCOPED_TRACE(keys);
         std::string dir = make_magazine_dir("quit");
-        HeadlessRun run = run_headless(dir, silence_keys() + keys);
+        HeadlessRun run = run_headless(dir, SILENCE_KEYS + keys);
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.field("end"), "exit 0");
         EXPECT_EQ(run.stdout_text, "");
@@ -123,7 +123,7 @@ TEST(MainLoop, QuitEndsThroughTheClosingScreen) {
 
 TEST(MainLoop, ClosingPauseOnlyWithEffects) {
     std::string dir = make_magazine_dir("pause");
-    HeadlessRun run = run_headless(dir, silence_keys() + "x esc");
+    HeadlessRun run = run_headless(dir, SILENCE_KEYS + "x esc");
     std::vector<std::string> delays = delays_in(run.trace);
     ASSERT_FALSE(delays.empty());
     EXPECT_EQ(delays.back(), "1000") << trace_tail(run);
@@ -131,7 +131,7 @@ TEST(MainLoop, ClosingPauseOnlyWithEffects) {
     EXPECT_LT(run.trace.rfind("dac_write"), run.trace.rfind("delay 1000"));
 
     // With "-v" no fade pauses and no farewell pause: only the banner's.
-    HeadlessRun quick = run_headless(dir, silence_keys() + "x esc", {"-v"});
+    HeadlessRun quick = run_headless(dir, SILENCE_KEYS + "x esc", {"-v"});
     EXPECT_EQ(quick.exit_code, 0);
     EXPECT_EQ(delays_in(quick.trace), (std::vector<std::string>{"2000", "100", "2000"}));
     EXPECT_EQ(quick.field("time_ms"), "4100");

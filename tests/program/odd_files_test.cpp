@@ -41,7 +41,7 @@ TEST_P(OddDataFile, AsTheArticlesIsAccessDenied) {
 }
 
 TEST_P(OddDataFile, AsThePicturesIsAccessDenied) {
-    HeadlessRun run = run_headless(dir_with("PICS.DAT"), silence_keys() + "x", {}, RUN_LIMIT_S);
+    HeadlessRun run = run_headless(dir_with("PICS.DAT"), SILENCE_KEYS + "x", {}, RUN_LIMIT_S);
     EXPECT_EQ(run.exit_code, 5);
     EXPECT_EQ(run.stdout_text.rfind("Runtime error 005 at ", 0), 0u) << run.stdout_text;
 }

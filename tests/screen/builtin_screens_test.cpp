@@ -92,6 +92,15 @@ TEST(BuiltinImages, TitleNameIsDrawnInRedDarkRedAndWhite) {
     EXPECT_NE(image_cell(TITLE, 80, 1)[0], ' ');
 }
 
+TEST(BuiltinImages, TitleLineHasRedNameGreyWordsAndWhiteBlanks) {
+    const std::string line = "L U C I D A W N    E L E C T R O N I C    M A G A Z I N E";
+    for (size_t i = 0; i < line.size(); i++) {
+        int column = 12 + static_cast<int>(i);
+        uint8_t expected = line[i] == ' ' ? 0x0F : column <= 26 ? 0x0C : 0x07;
+        EXPECT_EQ(image_cell(TITLE, column, 13)[1], expected) << "column " << column;
+    }
+}
+
 TEST(BuiltinImages, TuneMenuPromptAlternatesBlueShadesAndItsBoxIsEmpty) {
     const std::string prompt = "select a k-spammy tune to read the mag by.";
     for (size_t i = 0; i < prompt.size(); i++) {

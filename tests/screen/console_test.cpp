@@ -1,3 +1,4 @@
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "screen/console.h"
@@ -13,7 +14,7 @@ class ConsoleTest : public testing::Test {
 };
 
 TEST_F(ConsoleTest, StartsOnTheScreenAsFoundWithTheCursorsAttribute) {
-    headless_reset();
+    lucidawn_reset();
     pc_cell(3, 2)[1] = 0x9E; // blink bit is dropped
     pc_set_cursor_position(3, 2);
     console_init();
@@ -73,6 +74,26 @@ TEST_F(ConsoleTest, ControlBytesFollowTheWriteRules) {
     write_char(7);
     EXPECT_EQ(pc.beeps, beeps + 1);
     EXPECT_EQ(screen_text(1, 5, 6), "b ");
+}
+
+TEST_F(ConsoleTest, GlyphsStoreControlBytesAndFollowTheWrapRule) {
+    set_window(10, 5, 20, 8);
+    console.text_attr = 0x1E;
+    uint64_t beeps = pc.beeps;
+    write_glyphs("\a\b\n\r");
+    EXPECT_EQ(screen_text(5, 10, 13), "\a\b\n\r");
+    EXPECT_EQ(screen_attr(13, 5), 0x1E);
+    EXPECT_EQ(pc.beeps, beeps);
+    EXPECT_EQ(cursor_column(), 5);
+    EXPECT_EQ(pc.cursor_column, 14);
+    // In the bottom-right cell the glyph is stored, then the window scrolls it
+    // up with its row, as any character.
+    move_cursor(11, 4);
+    write_glyph('\n');
+    EXPECT_EQ(screen_text(7, 20, 20), "\n");
+    EXPECT_EQ(screen_text(8, 10, 20), std::string(11, ' '));
+    EXPECT_EQ(cursor_column(), 1);
+    EXPECT_EQ(cursor_row(), 4);
 }
 
 TEST_F(ConsoleTest, InvalidWindowsAndMovesAreIgnored) {
@@ -162,7 +183,7 @@ TEST_F(ConsoleTest, CopyToScreenIgnoresTheWindow) {
 }
 
 TEST_F(ConsoleTest, TextModeStartsAfresh) {
-    headless_reset();
+    lucidawn_reset();
     pc_cell(1, 1)[1] = 0x1E;
     console_init();
     set_window(5, 5, 10, 10);

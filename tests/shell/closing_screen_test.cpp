@@ -4,35 +4,29 @@
 #include "screen/console.h"
 #include "screen/palette_fader.h"
 #include "shell/closing_screen.h"
+#include "tests/support/in_process_run.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
 // Runs the closing screen on a machine with a hidden cursor and a narrow
-// window, and returns the trace it left.
-std::string run_closing(bool no_vga_effects) {
+// window, and returns the pauses it made, in milliseconds.
+std::vector<std::string> run_closing(bool no_vga_effects) {
     reset_machine();
-    headless.trace = std::tmpfile();
-    fader = PaletteFader{};
+    start_trace_capture();
     capture_palette();
     fader.no_vga_effects = no_vga_effects;
     hide_cursor();
     set_window(10, 3, 30, 9);
     run_closing_screen();
-    std::fflush(headless.trace);
-    std::rewind(headless.trace);
-    std::string trace;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, headless.trace)) > 0)
-        trace.append(buffer, n);
-    return trace;
+    return captured_trace("delay ");
 }
 
 const uint8_t* image_cell(int column, int row) {
@@ -110,14 +104,14 @@ TEST(ClosingScreen, LeavesCursorVisibleBelowTheText) {
 }
 
 TEST(ClosingScreen, PausesAfterTheFadeUnlessEffectsAreOff) {
-    std::vector<std::string> delays = delays_in(run_closing(false));
+    std::vector<std::string> delays = run_closing(false);
     ASSERT_FALSE(delays.empty());
     EXPECT_EQ(delays.back(), "1000");
     // Everything before it is a fade step of 20 ms: out, then in.
     delays.pop_back();
     EXPECT_EQ(std::count(delays.begin(), delays.end(), "20"), static_cast<long>(delays.size()));
 
-    EXPECT_TRUE(delays_in(run_closing(true)).empty());
+    EXPECT_TRUE(run_closing(true).empty());
     EXPECT_EQ(headless.now_ms, 0u);
 }
 

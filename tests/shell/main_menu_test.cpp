@@ -39,7 +39,6 @@ std::string item_looks() {
 void run_menu_from(int16_t selected, const char* keys) {
     reset_machine(keys);
     show_main_menu_screen();
-    menu_cursor = MenuCursor{};
     menu_cursor.selected = selected;
     run_main_menu();
 }

@@ -27,7 +27,6 @@ TEST(ReadSelectionKey, KeyTable) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.from));
         reset_machine(c.key);
-        menu_cursor = MenuCursor{};
         menu_cursor.confirmed = !c.confirmed;
         EXPECT_EQ(read_selection_key(c.from, c.count), c.expected);
         EXPECT_EQ(menu_cursor.confirmed, c.confirmed);
@@ -59,7 +58,6 @@ TEST(ScrollListWindow, Cases) {
         SCOPED_TRACE(std::string(c.keys) + " count " + std::to_string(c.count) + " from " +
                      std::to_string(c.selected));
         reset_machine(c.keys);
-        menu_cursor = MenuCursor{};
         menu_cursor.selected = c.selected;
         menu_cursor.list_top = c.list_top;
         menu_cursor.selected = read_selection_key(menu_cursor.selected, c.count);
@@ -74,7 +72,6 @@ TEST(ScrollListWindow, MovingDownAlternatesBetweenRowsEightAndNine) {
     for (int i = 0; i < 16; i++)
         keys += "down ";
     reset_machine(keys);
-    menu_cursor = MenuCursor{};
     menu_cursor.selected = 1;
     std::string rows;
     for (int i = 0; i < 16; i++) {

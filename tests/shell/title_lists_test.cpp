@@ -44,7 +44,6 @@ void fresh_machine(std::string_view keys) {
     reset_machine(keys);
     capture_palette();
     init_gallery();
-    menu_cursor = MenuCursor{};
 }
 
 std::string padded(std::string text, size_t width) {
@@ -237,16 +236,13 @@ TEST(TitleLists, ControlBytesInTitlesAndBylinesAreShownAsGlyphs) {
 struct LeaveCase {
     List list;
     const char* key;
-    uint8_t last_key;
-    bool confirmed;
 };
 
 TEST(TitleLists, LeavingPutsTheMainMenuBack) {
     const LeaveCase cases[] = {
-        {List::articles, "esc", 27, true},    {List::articles, "q", 27, true},
-        {List::articles, "Q", 27, true},      {List::gallery, "esc", 0, false},
-        {List::gallery, "q", 0, false},       {List::gallery, "Q", 0, false},
-        {List::gallery, "#0 #113", 0, false},
+        {List::articles, "esc"},    {List::articles, "q"}, {List::articles, "Q"},
+        {List::gallery, "esc"},     {List::gallery, "q"},  {List::gallery, "Q"},
+        {List::gallery, "#0 #113"},
     };
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(std::string(c.list == List::articles ? "articles " : "gallery ") + c.key);
@@ -254,8 +250,6 @@ TEST(TitleLists, LeavingPutsTheMainMenuBack) {
         fill_index(article_index, 15);
         fill_index(picture_index, 12);
         (c.list == List::articles ? run_article_list : run_gallery_list)();
-        EXPECT_EQ(menu_cursor.last_key, c.last_key);
-        EXPECT_EQ(menu_cursor.confirmed, c.confirmed);
         EXPECT_EQ(menu_cursor.selected, c.list == List::articles ? 3 : 2);
         EXPECT_EQ(std::memcmp(pc.screen, MainMenuImage.data(), SCREEN_BYTES), 0);
         EXPECT_EQ(console.window.left, 1);

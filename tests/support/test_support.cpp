@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "screen/console.h"
@@ -16,7 +17,7 @@
 namespace fs = std::filesystem;
 
 void reset_machine(std::string_view keys) {
-    headless_reset();
+    lucidawn_reset();
     std::string error;
     EXPECT_TRUE(parse_scripted_keys(keys, &headless.keys, &error)) << error;
     console_init();
@@ -74,8 +75,6 @@ std::string read_file(const std::string& path) {
     return buffer.str();
 }
 
-namespace {
-
 std::string shell_quote(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
@@ -86,8 +85,6 @@ std::string shell_quote(const std::string& s) {
     }
     return out + "'";
 }
-
-} // namespace
 
 void split_dump(const std::string& dump, std::vector<std::string>* rows,
                 std::vector<std::string>* attr_rows) {
@@ -110,6 +107,17 @@ std::string dump_field(const std::string& dump, std::string_view name) {
     return {};
 }
 
+std::vector<std::string> trace_events(const std::string& trace) {
+    std::vector<std::string> events;
+    std::istringstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t blank = line.find(' '); // after the virtual time
+        if (blank != std::string::npos) events.push_back(line.substr(blank + 1));
+    }
+    return events;
+}
+
 std::vector<std::string> delays_in(const std::string& trace) {
     std::vector<std::string> delays;
     std::istringstream in(trace);
@@ -121,17 +129,10 @@ std::vector<std::string> delays_in(const std::string& trace) {
 }
 
 std::string corpus_dir(std::string_view sub) {
-    std::vector<fs::path> candidates;
-    if (const char* dir = std::getenv("LUCIDAWN_CORPUS_DIR")) candidates.emplace_back(dir);
-    for (const char* relative : {"/../shared/corpus", "/../../shared/corpus"}) {
-        candidates.emplace_back(LUCIDAWN_SOURCE_DIR + std::string(relative));
-    }
-    // A clone with no shared/ beside it (CI checks out to any path).
-    candidates.emplace_back("/work/shared/corpus");
-    for (const fs::path& dir : candidates) {
-        if (fs::is_directory(dir / sub)) return fs::canonical(dir / sub).string();
-    }
-    return {};
+    const char* top = std::getenv("LUCIDAWN_CORPUS_DIR");
+    if (top == nullptr || *top == '\0') return {};
+    fs::path dir = fs::path(top) / sub;
+    return fs::is_directory(dir) ? dir.string() : std::string();
 }
 
 std::string HeadlessRun::field(std::string_view name) const {

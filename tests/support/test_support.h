@@ -30,11 +30,12 @@ void split_dump(const std::string& dump, std::vector<std::string>* rows,
                 std::vector<std::string>* attr_rows);
 // A "name: value" line of a dump ("cursor", "time_ms", ...), or "".
 std::string dump_field(const std::string& dump, std::string_view name);
+// The events of a trace, in order, without their virtual times.
+std::vector<std::string> trace_events(const std::string& trace);
 // The pauses of a trace, in order, as their millisecond texts.
 std::vector<std::string> delays_in(const std::string& trace);
-// The shared corpus of real-world files (sub is "ans" or "mod"), or "" when
-// it is absent: LUCIDAWN_CORPUS_DIR, else shared/corpus beside the source tree
-// or one level further up, else /work/shared/corpus.
+// The shared corpus of real-world files (sub is "ans" or "mod") under
+// LUCIDAWN_CORPUS_DIR (the scripts set it), or "" when it is absent.
 std::string corpus_dir(std::string_view sub);
 
 // Runs lucidawn-headless in directory dir with --keys keys and the given
@@ -42,6 +43,9 @@ std::string corpus_dir(std::string_view sub);
 // (0: never) and then exits with 137.
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
                          const std::vector<std::string>& program_args = {}, int timeout_s = 0);
+
+// s as one word for sh, whatever it holds.
+std::string shell_quote(const std::string& s);
 
 // A fresh empty directory under the test's temporary directory.
 std::string make_temp_dir(std::string_view name);

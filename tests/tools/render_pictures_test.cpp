@@ -67,7 +67,7 @@ TEST_F(RenderPictures, DrawsEachPictureAtItsFullHeightWithTheVgaColours) {
     EXPECT_EQ(png.height, 3 * 16);                             // the interpreter ended on row 4
     EXPECT_EQ(png.at(0, 0), (std::vector<int>{255, 85, 85}));  // bright red block
     EXPECT_EQ(png.at(8, 15), (std::vector<int>{255, 85, 85})); // its ninth column too
-    EXPECT_EQ(png.at(4, 24), (std::vector<int>{0, 0, 170}));  // blue paper, row 2
+    EXPECT_EQ(png.at(4, 24), (std::vector<int>{0, 0, 170}));   // blue paper, row 2
     EXPECT_EQ(png.at(100, 24), (std::vector<int>{0, 0, 0}));   // untouched cells are black
     EXPECT_EQ(png.at(719, 40), (std::vector<int>{0, 0, 0}));   // the x's last column is paper
     bool x_lit = false;

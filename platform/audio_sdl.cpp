@@ -1,3 +1,4 @@
+// The audio output through SDL2: SDL's audio thread pulls the sound.
 #include "platform/audio_out.h"
 
 #include <SDL.h>
@@ -17,7 +18,6 @@ void sdl_audio_callback(void*, Uint8* stream, int len) {
 
 bool audio_open(AudioDriver driver, int rate_hz, int bits, int channels) {
     audio_shutdown();
-    if (audio_out.host_output_disabled) return false;
     if (SDL_AudioInit(driver == AudioDriver::DUMMY ? "dummy" : nullptr) != 0) return false;
     audio_out.driver_started = true;
 
@@ -65,8 +65,7 @@ void audio_shutdown() {
     audio_out.channels = 0;
 }
 
-void audio_reset(bool host_output) {
+void audio_reset() {
     audio_shutdown();
     audio_out = AudioOut{};
-    audio_out.host_output_disabled = !host_output;
 }

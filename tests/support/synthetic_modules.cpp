@@ -1,4 +1,4 @@
-#include "tests/music/synthetic_modules.h"
+#include "tests/support/synthetic_modules.h"
 
 #include <cstdint>
 

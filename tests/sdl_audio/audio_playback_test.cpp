@@ -3,8 +3,8 @@
 #include "music/sound_kit.h"
 #include "platform/audio_out.h"
 #include "platform/dos.h"
-#include "tests/music/music_test_support.h"
-#include "tests/music/synthetic_modules.h"
+#include "tests/support/music_run.h"
+#include "tests/support/synthetic_modules.h"
 #include "tests/support/test_support.h"
 
 #include <chrono>
@@ -34,11 +34,6 @@ class AudioPlaybackTest : public MusicRunTest {
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
     }
-    // A fresh machine whose host audio may be opened.
-    void start_with_host_audio() {
-        start("");
-        audio_reset(true);
-    }
     // A real module when the corpus is there, else a synthetic one.
     std::string tune_path() {
         std::string corpus = corpus_dir("mod");
@@ -63,7 +58,7 @@ double sounding_share(const std::string& raw) {
 }
 
 TEST_F(AudioPlaybackTest, ATunePlaysInTheBackgroundUntilStopped) {
-    start_with_host_audio();
+    start("");
     sound_set_defaults();
     sound_init();
     ASSERT_EQ(sound_kit.output, SoundOutput::HOST);
@@ -99,7 +94,7 @@ double loudness(const std::string& raw) {
 
 TEST_F(AudioPlaybackTest, AnS3mOfAdlibVoicesPlaysAudibly) {
     // Made by tools/make_tunes.py --opl-tune: FM voices only, no sample data.
-    start_with_host_audio();
+    start("");
     sound_set_defaults();
     sound_init();
     ASSERT_EQ(sound_kit.output, SoundOutput::HOST);
@@ -117,7 +112,7 @@ TEST_F(AudioPlaybackTest, AnS3mOfAdlibVoicesPlaysAudibly) {
 
 TEST_F(AudioPlaybackTest, TheOutputModeReachesTheDevice) {
     setenv("MIDAS", "-o8m -m22050", 1);
-    start_with_host_audio();
+    start("");
     sound_set_defaults();
     sound_read_environment();
     sound_init();
@@ -139,7 +134,7 @@ TEST_F(AudioPlaybackTest, TheOutputModeReachesTheDevice) {
 
 TEST_F(AudioPlaybackTest, WithNoUsableDriverTheDummyOutputTakesOver) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    start_with_host_audio();
+    start("");
     sound_set_defaults();
     sound_init();
     EXPECT_EQ(sound_kit.output, SoundOutput::DUMMY);
@@ -152,7 +147,7 @@ TEST_F(AudioPlaybackTest, WithNoUsableDriverTheDummyOutputTakesOver) {
 TEST_F(AudioPlaybackTest, ANamedCardThatCannotBeOpenedFails) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     setenv("MIDAS", "-s1", 1);
-    start_with_host_audio();
+    start("");
     sound_set_defaults();
     sound_read_environment();
     EXPECT_EXIT(sound_init(), testing::ExitedWithCode(0), "");
@@ -163,7 +158,7 @@ TEST_F(AudioPlaybackTest, ANamedCardThatCannotBeOpenedFails) {
 
 TEST_F(AudioPlaybackTest, ShutdownIsSafeTwiceAndWithNothingOpen) {
     audio_shutdown();
-    start_with_host_audio();
+    start("");
     ASSERT_TRUE(audio_open(AudioDriver::HOST, 44100, 16, 2));
     audio_shutdown();
     audio_shutdown();
@@ -177,20 +172,13 @@ TEST_F(AudioPlaybackTest, ShutdownIsSafeTwiceAndWithNothingOpen) {
 TEST_F(AudioPlaybackTest, AFatalErrorWhileATunePlaysEndsCleanly) {
     // The child must own a real audio thread, not a forked copy of this one's.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    start_with_host_audio();
+    start("");
     sound_set_defaults();
     sound_init();
     ASSERT_EQ(sound_kit.output, SoundOutput::HOST);
     sound_play_tune(tune_path().c_str(), 0);
     // The exit path closes the device while the audio thread is mixing.
     EXPECT_EXIT(fatal_runtime_error(DOS_FILE_NOT_FOUND), testing::ExitedWithCode(2), "");
-}
-
-TEST_F(AudioPlaybackTest, HeadlessRunsNeverOpenTheHostsAudio) {
-    start(""); // the headless machine: audio_reset(false)
-    EXPECT_FALSE(audio_open(AudioDriver::HOST, 44100, 16, 2));
-    EXPECT_FALSE(audio_open(AudioDriver::DUMMY, 44100, 16, 2));
-    EXPECT_FALSE(fs::exists(raw_path));
 }
 
 } // namespace
