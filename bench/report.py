@@ -5,7 +5,8 @@ usage: bench/report.py RESULTS_DIR BUILD_DIR
 
 RESULTS_DIR holds the Google Benchmark JSON files (<name>.json) and the JSON
 objects printed by the measure_*.sh scripts (idle-music.json,
-idle-silence.json, window-idle-music.json, input-eof.json, headless-run.json). KB is 1000 bytes, MB/s
+idle-silence.json, window-idle-music.json, input-eof.json, headless-run.json) and by
+lucidawn_bench_slow_link (slow-link.json). KB is 1000 bytes, MB/s
 10^6 bytes a second.
 """
 
@@ -105,9 +106,10 @@ def interpreter_rows(table, gallery, corpus, bench):
 def terminal_rows(table, terminal, bench):
     command = f"{bench}/lucidawn_bench_terminal"
     for what, name in (
-        ("Terminal frame, full repaint after a palette change (busy screen, every cell a new "
-         "colour)", "BM_FullRepaintAfterPaletteChange"),
-        ("Terminal frame, one row changed", "BM_OneRowChanged"),
+        ("Terminal frame after a fade step (busy screen, every cell a new colour; every colour "
+         "but black one step dimmer)", "BM_FullRepaintAfterPaletteChange"),
+        ("Terminal frame, one row changed (80 glyphs, each with colours of its own)",
+         "BM_OneRowChanged"),
     ):
         parts = []
         for suffix, mode in (("_Truecolor", "24-bit"), ("_256", "256 colours")):
@@ -216,6 +218,27 @@ def idle_rows(table, music, silence, build):
                   f"bench/measure_idle.sh {build} issue music")
 
 
+def slow_link_rows(table, data, build):
+    command = f"{build}/bench/lucidawn_bench_slow_link (scripts/bench gives its arguments)"
+    if data is None:
+        table.add("Over a slow link", None, command)
+        return
+    for run in data["rates"]:
+        rate = f"{run['rate'] / 1000:.0f} KB/s" if run["rate"] else "unlimited"
+        table.add(f"Over a slow link ({rate}): start to the faded-in tune menu, real time against "
+                  "the program's clock; bytes",
+                  f"{run['tune_menu_ms'] / 1000:.2f} s for {data['start_ms'] / 1000:.2f} s; "
+                  f"{fmt_bytes(run['tune_menu_bytes'])}", command)
+        table.add(f"Over a slow link ({rate}): Enter at the main menu to the faded-in "
+                  "introduction (a fade out and a fade in)",
+                  f"{run['viewer_ms'] / 1000:.2f} s for {data['open_ms'] / 1000:.2f} s; "
+                  f"{fmt_bytes(run['viewer_bytes'])}", command)
+        table.add(f"Over a slow link ({rate}): Down held in the article viewer (30 a second), "
+                  f"key to the first byte of the frame that shows it ({run['keys']} keys)",
+                  f"median {run['key_latency_median_ms']} ms, 99th percentile "
+                  f"{run['key_latency_p99_ms']} ms", command)
+
+
 def window_idle_row(table, data, build):
     command = f"bench/measure_window_idle.sh {build} issue music"
     figure = None
@@ -285,6 +308,7 @@ def main():
     music_rows(table, Benchmarks(load(results, "music")), bench)
     idle_rows(table, load(results, "idle-music"), load(results, "idle-silence"), build)
     window_idle_row(table, load(results, "window-idle-music"), build)
+    slow_link_rows(table, load(results, "slow-link"), build)
     input_eof_row(table, load(results, "input-eof"), build)
     headless_row(table, load(results, "headless-run"), build)
     print(machine_line(build, gallery.context or frontend.context))

@@ -15,10 +15,10 @@
 
 namespace {
 
-// The one directory entry whose name equals name in any letter case, if any.
-std::string find_name_any_case(const char* name) {
+// The one entry of directory whose name equals name in any letter case, if any.
+std::string find_name_any_case(const char* directory, const char* name) {
     std::string found;
-    DIR* dir = opendir(".");
+    DIR* dir = opendir(directory);
     if (dir == nullptr) {
         return found;
     }
@@ -82,6 +82,10 @@ FILE* open_regular_file(const char* name) {
 
 } // namespace
 
+bool dos_file_present(const char* directory, const char* name) {
+    return !find_name_any_case(directory, name).empty();
+}
+
 int dos_error_from_errno(int error) {
     switch (error) {
         case ENOENT: return DOS_FILE_NOT_FOUND;
@@ -101,7 +105,7 @@ FILE* dos_open_read(const char* name, int* dos_error) {
     FILE* file = open_regular_file(name);
     int error = errno;
     if (file == nullptr && error == ENOENT && std::strchr(name, '/') == nullptr) {
-        std::string other = find_name_any_case(name);
+        std::string other = find_name_any_case(".", name);
         if (!other.empty()) {
             file = open_regular_file(other.c_str());
             error = errno;

@@ -18,6 +18,8 @@ constexpr int DOS_HEAP_OVERFLOW = 203;
 // sets *dos_error when it cannot be opened.
 FILE* dos_open_read(const char* name, int* dos_error);
 void dos_close(FILE* file);
+// Whether directory holds an entry named name in any letter case; nothing traced.
+bool dos_file_present(const char* directory, const char* name);
 int dos_error_from_errno(int error);
 
 // "Runtime error NNN at SSSS:OOOO." on standard output, then the program ends

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <termios.h>
 
 struct Terminal {
@@ -29,9 +30,9 @@ struct Terminal {
     int saved_stderr = -1;
     TerminalScreen screen;
     KeyDecoder decoder;
-    std::string frame;          // the bytes of the frame being drawn
-    std::string unsent;         // the end of output the terminal did not take in time
-    bool repaint_owed = false;  // output dropped whole while that was still unsent
+    int saved_out_flags = 0;
+    std::string outbox;         // bytes the terminal has not taken yet
+    size_t frame_length = 0;    // the last frame's bytes, when it ends the outbox; else 0
     std::string pending_stdout; // the program's standard output, shown at exit
     int64_t epoch_ns = 0;
     int64_t pause_deadline_ns = 0;
@@ -55,6 +56,19 @@ void terminal_start();
 // Writes everything, waiting while the terminal is slow; gives up on a gone or
 // stalled terminal. Returns how many bytes went out.
 size_t write_all(int fd, const char* data, size_t size);
+
+// Output that never blocks (terminal_output.cpp).
+// Writes what the terminal takes now.
+void flush_output();
+// Queues bytes that are not a frame (a message, a bell).
+void queue_output(std::string_view bytes);
+// Renders the newest screen after what the terminal will surely get.
+void queue_frame();
+// Waits for the outbox to empty, until the deadline at most.
+void drain_output(int64_t deadline_ns);
+// Before a way out: the outbox sent within the deadline, or else only to the
+// end of a run, so that the restoring bytes stand on their own.
+void end_output_cleanly(int64_t deadline_ns);
 
 // Giving the terminal back (terminal_modes.cpp).
 void enter_raw_mode();

@@ -98,30 +98,6 @@ void drain_wake_pipe() {
     }
 }
 
-// Tries the rest of what the terminal did not take, without waiting. True
-// when nothing is left.
-bool send_unsent() {
-    while (!terminal.unsent.empty()) {
-        ssize_t n = write(terminal.out_fd, terminal.unsent.data(), terminal.unsent.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        terminal.unsent.erase(0, static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Output that changes the screen. What a stalled terminal does not take is
-// kept and goes first next time, so that no sequence is ever cut; while it is
-// still there, later output is dropped whole and a full repaint is owed.
-void send_output(const char* data, size_t size) {
-    if (!send_unsent()) {
-        terminal.repaint_owed = true;
-        return;
-    }
-    size_t sent = write_all(terminal.out_fd, data, size);
-    if (sent < size) terminal.unsent.assign(data + sent, size - sent);
-}
-
 void show_too_small_message(int columns, int rows) {
     char message[160];
     int n = std::snprintf(message, sizeof message,
@@ -129,7 +105,7 @@ void show_too_small_message(int columns, int rows) {
                           "\r\nMake it larger to go on.",
                           columns, rows);
     terminal.output_changed = true;
-    send_output(message, static_cast<size_t>(n));
+    queue_output(std::string_view(message, static_cast<size_t>(n)));
     terminal_screen_forget_pen(terminal.screen);
 }
 
@@ -143,12 +119,18 @@ void handle_resize() {
     } else {
         if (!terminal.fits || terminal.screen.origin_row + SCREEN_ROWS - 1 > rows) {
             terminal.screen.origin_row = 1;
-            send_output("\x1b[0m\x1b[2J", 8);
+            queue_output("\x1b[0m\x1b[2J");
             terminal_screen_forget_pen(terminal.screen);
         }
         terminal.screen.repaint_all = true;
     }
     terminal.fits = fits;
+}
+
+// Both flags as saved, with O_NONBLOCK.
+void set_nonblocking() {
+    fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags | O_NONBLOCK);
+    fcntl(terminal.out_fd, F_SETFL, terminal.saved_out_flags | O_NONBLOCK);
 }
 
 // Waits for input, a signal or the deadline (0: no deadline), keeping the
@@ -172,12 +154,13 @@ void wait_for_events(int64_t deadline_ns) {
     // A negative descriptor is left out of the poll.
     int in_fd = terminal.input_ended ? -1 : terminal.in_fd;
     // The terminal's readiness matters only while output waits for it.
-    int out_fd = terminal.unsent.empty() ? -1 : terminal.out_fd;
+    int out_fd = terminal.outbox.empty() ? -1 : terminal.out_fd;
     pollfd fds[3] = {{in_fd, POLLIN, 0}, {terminal.wake_pipe[0], POLLIN, 0}, {out_fd, POLLOUT, 0}};
     int ready = ppoll(fds, 3, timeout_ptr, nullptr);
     now = monotonic_ns();
     if (ready > 0 && (fds[2].revents & (POLLHUP | POLLERR))) hang_up();
     if (ready > 0 && (fds[1].revents & POLLIN)) drain_wake_pipe();
+    if (ready > 0 && fds[2].revents != 0) flush_output();
     exit_on_signal();
     if (ready > 0) take_input(fds[0].revents);
     if (key_decoder_pending(terminal.decoder) && now - terminal.last_input_ns >= LONE_ESC_WAIT_NS) {
@@ -188,7 +171,8 @@ void wait_for_events(int64_t deadline_ns) {
     if (terminal.resized) handle_resize();
     if (terminal.continued) {
         terminal.continued = 0;
-        catch_stop_signal(); // the stop itself went through the default action
+        catch_stop_signal();                    // the stop itself went through the default action
+        if (terminal.is_tty) set_nonblocking(); // the stop gave the flags back too
         enter_raw_mode();
         terminal.screen.repaint_all = true;
         terminal.screen.terminal_cursor_shown = true;
@@ -273,10 +257,13 @@ void terminal_start() {
     std::atexit(restore_at_exit);
     int start_row = 1; // the emulated screen stands on the terminal's first 25 rows
     if (terminal.is_tty && tcgetattr(terminal.in_fd, &terminal.saved_modes) == 0) {
-        // Non-blocking reads; the flag is shared with the terminal's output
-        // and the shell, so it is given back with the modes.
+        // Non-blocking reads, and writes: a slow terminal must not stop the
+        // program's clock. The flags are shared with the shell, so they are
+        // given back with the modes; both are read before either changes,
+        // as both descriptors are often the same open terminal.
         terminal.saved_in_flags = fcntl(terminal.in_fd, F_GETFL);
-        fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags | O_NONBLOCK);
+        terminal.saved_out_flags = fcntl(terminal.out_fd, F_GETFL);
+        set_nonblocking();
         enter_raw_mode();
         int row = query_cursor_row();
         int columns = 0, rows = 0;
@@ -342,27 +329,8 @@ void show_final_text() {
 } // namespace
 
 void frontend_present() {
-    if (!send_unsent()) {
-        terminal.repaint_owed = true;
-        return;
-    }
-    if (terminal.repaint_owed) {
-        // What the terminal shows is unknown: everything again, from
-        // unknown colours and cursor.
-        terminal.repaint_owed = false;
-        terminal_screen_forget_pen(terminal.screen);
-        terminal.screen.terminal_cursor_shown = true;
-        handle_resize();
-    }
     if (!terminal.fits) return;
-    terminal.frame.clear();
-    render_frame(terminal.screen, pc, terminal.frame);
-    if (!terminal.frame.empty()) {
-        terminal.output_changed = true;
-        send_output(terminal.frame.data(), terminal.frame.size());
-        terminal.frames_written++;
-        terminal.bytes_written += terminal.frame.size();
-    }
+    queue_frame();
     prepare_restore_sequence();
 }
 
@@ -373,6 +341,7 @@ void frontend_wait_for_key() {
 
 void frontend_poll_keys() {
     exit_on_signal();
+    flush_output();
     if (terminal.input_ended) return;
     pollfd p{terminal.in_fd, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) take_input(p.revents);
@@ -393,9 +362,11 @@ void frontend_beep() {
     // terminal's bell thousands of times.
     int64_t now = monotonic_ns();
     if (terminal.last_bell_ns != 0 && now - terminal.last_bell_ns < BELL_INTERVAL_NS) return;
-    if (!terminal.unsent.empty()) return; // never inside a sequence
+    // Never behind a frame the terminal is slow to take: that frame could
+    // no longer be cut.
+    if (!terminal.outbox.empty()) return;
     terminal.last_bell_ns = now;
-    write_all(terminal.out_fd, "\a", 1);
+    queue_output("\a");
 }
 
 void frontend_trace(std::string_view) {}
@@ -406,8 +377,8 @@ void frontend_write_stdout(std::string_view text) {
 
 void frontend_exit(int code) {
     frontend_present();
-    // A frame the terminal was slow to take is finished before the restore.
-    write_all(terminal.out_fd, terminal.unsent.data(), terminal.unsent.size());
+    // The last frame, if the terminal takes it soon; restored in any case.
+    if (!terminal.hung_up) end_output_cleanly(monotonic_ns() + 2'000'000'000);
     audio_shutdown(); // while standard error still goes nowhere
     restore_terminal_now();
     restore_stderr();

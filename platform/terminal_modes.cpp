@@ -45,6 +45,7 @@ void restore_terminal_now() {
     }
     if (!terminal.modes_changed) return;
     tcsetattr(terminal.in_fd, TCSAFLUSH, &terminal.saved_modes);
+    fcntl(terminal.out_fd, F_SETFL, terminal.saved_out_flags);
     fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags);
     terminal.modes_changed = false;
 }

@@ -47,6 +47,8 @@ struct Writer {
     const TerminalScreen& ts;
     const FrameCells& cells;
     std::string out;
+    std::vector<int> drawn; // cells to draw, in the order drawn
+    std::vector<FrameCut> cuts;
     int32_t pen_fg;
     int32_t pen_bg;
     int row; // terminal coordinates; row 0: unknown
@@ -93,6 +95,15 @@ struct Writer {
     // cursor standing on begin: blanks by ECH where that is shorter, runs of
     // one glyph by REP where the terminal has it and it is shorter.
     void draw_run(int begin, int end) {
+        draw_cells(begin, end);
+        for (int k = begin; k < end; k++) {
+            if (cells.draw[k]) drawn.push_back(k);
+        }
+        cuts.push_back(
+            FrameCut{out.size(), static_cast<int>(drawn.size()), pen_fg, pen_bg, row, column});
+    }
+
+    void draw_cells(int begin, int end) {
         int first_column = begin % SCREEN_COLUMNS + 1;
         for (int k = begin; k < end;) {
             uint8_t ch = cells.look[k].ch;
@@ -310,8 +321,8 @@ bool screen_has_blink(const EmulatedPc& machine) {
 }
 
 void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
-    size_t start = out.size();
-    mirror_scroll(ts, machine, out);
+    std::string scroll;
+    mirror_scroll(ts, machine, scroll);
     machine.pending_scroll_lines = 0;
 
     static FrameCells cells;
@@ -324,11 +335,6 @@ void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
         draw_by_color(by_color);
         if (by_color.out.size() < in_order.out.size()) chosen = &by_color;
     }
-    out += chosen->out;
-    ts.pen_fg = chosen->pen_fg;
-    ts.pen_bg = chosen->pen_bg;
-    ts.cursor_row = chosen->row;
-    ts.cursor_column = chosen->column;
     for (int i = 0; i < CELLS; i++) {
         if (cells.draw[i])
             ts.shadow[i] =
@@ -338,13 +344,28 @@ void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
     machine.dac_changed = false;
     machine.screen_replaced = false;
 
-    bool cursor_visible = (machine.cursor_start & CURSOR_OFF_BIT) == 0;
-    bool drew = out.size() != start;
-    if (drew && ts.terminal_cursor_shown) {
-        out.insert(start, "\x1b[?25l");
+    size_t start = out.size();
+    bool drew = !scroll.empty() || !chosen->out.empty();
+    if (drew) {
+        out += "\x1b[?2026h"; // synchronized update, where supported
+        if (ts.terminal_cursor_shown) out += "\x1b[?25l";
         ts.terminal_cursor_shown = false;
     }
-    if (drew) out.insert(start, "\x1b[?2026h"); // synchronized update, where supported
+    out += scroll;
+    size_t cells_start = out.size() - start;
+    out += chosen->out;
+    if (drew) { // an empty frame leaves the last one's places to cut
+        ts.drawn_order = std::move(chosen->drawn);
+        ts.cuts = std::move(chosen->cuts);
+        for (FrameCut& cut : ts.cuts)
+            cut.offset += cells_start;
+    }
+    ts.pen_fg = chosen->pen_fg;
+    ts.pen_bg = chosen->pen_bg;
+    ts.cursor_row = chosen->row;
+    ts.cursor_column = chosen->column;
+
+    bool cursor_visible = (machine.cursor_start & CURSOR_OFF_BIT) == 0;
     if (cursor_visible) {
         int row = ts.origin_row + machine.cursor_row - 1;
         append_move(out, ts.cursor_row, ts.cursor_column, row, machine.cursor_column);
@@ -357,4 +378,30 @@ void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
         ts.terminal_cursor_shown = false;
     }
     if (drew) out += "\x1b[?2026l";
+    // A frame of a cursor move alone ends the outbox now: nothing to cut.
+    if (!drew && out.size() != start) {
+        ts.drawn_order.clear();
+        ts.cuts.clear();
+    }
+}
+
+size_t cut_last_frame(TerminalScreen& ts, size_t sent, size_t frame_length) {
+    size_t k = 0;
+    while (k < ts.cuts.size() && ts.cuts[k].offset < sent)
+        k++;
+    // Nothing to gain when every cell is on its way already.
+    if (k >= ts.cuts.size() || ts.cuts[k].cells == static_cast<int>(ts.drawn_order.size()))
+        return frame_length;
+    const FrameCut& cut = ts.cuts[k];
+    for (size_t i = static_cast<size_t>(cut.cells); i < ts.drawn_order.size(); i++)
+        ts.shadow[ts.drawn_order[i]].state = CellState::DIRTY;
+    ts.drawn_order.resize(static_cast<size_t>(cut.cells));
+    ts.pen_fg = cut.pen_fg;
+    ts.pen_bg = cut.pen_bg;
+    ts.cursor_row = cut.cursor_row;
+    ts.cursor_column = cut.cursor_column;
+    ts.terminal_cursor_shown = false; // every frame that draws hides it first
+    size_t keep = cut.offset;
+    ts.cuts.resize(k + 1);
+    return keep;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class ColorMode : uint8_t { TRUECOLOR, XTERM_256 };
 
@@ -27,6 +28,15 @@ struct ShadowCell {
     int32_t bg = 0;
 };
 
+// A place in the last frame where the terminal may be left: after a whole run
+// of cells, never inside a sequence or a character.
+struct FrameCut {
+    size_t offset; // bytes of the frame up to here
+    int cells;     // cells of drawn_order drawn by then
+    int32_t pen_fg, pen_bg;
+    int cursor_row, cursor_column;
+};
+
 struct TerminalScreen {
     ShadowCell shadow[SCREEN_COLUMNS * SCREEN_ROWS];
     int origin_row = 1; // terminal row (from 1) of the emulated screen's first row
@@ -39,6 +49,9 @@ struct TerminalScreen {
     int32_t pen_bg = -1;
     int cursor_row = 0; // terminal cursor as the last frame left it; 0 unknown
     int cursor_column = 0;
+    // The last frame's cells in the order drawn, and where it may be cut.
+    std::vector<int> drawn_order;
+    std::vector<FrameCut> cuts;
 };
 
 // Starts with every cell foreign: the terminal keeps what it showed until the
@@ -52,6 +65,13 @@ void terminal_screen_forget_pen(TerminalScreen& ts);
 // Appends the bytes that bring the terminal up to date with pc; clears the
 // PC's change flags.
 void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out);
+
+// The terminal has taken only the first `sent` bytes of the last frame and
+// the rest need not follow: the frame is cut at the first place at or after
+// sent, and the cells it did not reach are drawn again by the next frame.
+// Returns the bytes of the frame to keep, or the whole frame's length when
+// only its last run or its ending is left.
+size_t cut_last_frame(TerminalScreen& ts, size_t sent, size_t frame_length);
 
 // True when a cell on the screen blinks, so that the frontend keeps time for it.
 bool screen_has_blink(const EmulatedPc& machine);

@@ -120,10 +120,13 @@ TEST(FrameFormsInTmux, TheLastFrameShowsTheEmulatedScreen) {
 
     TmuxSession tmux;
     ASSERT_TRUE(tmux.start("cat frames; exec sleep 600", dir));
-    std::string capture;
+    // 'Y' shows once tmux has reached the last frame; two equal captures in a
+    // row show that it has taken the whole of it.
+    std::string capture, previous;
     for (int waited = 0; waited < 15000; waited += 100) {
         capture = tmux.capture(true, true);
-        if (capture.find('Y') != std::string::npos) break;
+        if (capture.find('Y') != std::string::npos && capture == previous) break;
+        previous = capture;
         usleep(100000);
     }
     static Shown shown[SCREEN_ROWS][SCREEN_COLUMNS];

@@ -35,14 +35,16 @@ ModesLeft modes_left(const std::string& out) {
     return m;
 }
 
-// Frames as the output holds them: each synchronized update begun is ended
-// before the next begins. A frame cut short leaves one begun and never ended.
+// Frames as the output holds them: every synchronized update begun is ended.
+// A frame the terminal was behind on may be cut after a whole run of cells
+// and continued by the next frame, inside the same update; but none is ever
+// left begun, and none ends that was not begun.
 bool frames_whole(const std::string& out) {
     bool open = false;
     for (size_t i = out.find("\x1b[?2026"); i != std::string::npos;
          i = out.find("\x1b[?2026", i + 1)) {
         bool begins = i + 7 < out.size() && out[i + 7] == 'h';
-        if (begins == open) return false;
+        if (!begins && !open) return false;
         open = begins;
     }
     return !open;

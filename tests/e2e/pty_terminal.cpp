@@ -1,5 +1,6 @@
 #include "tests/e2e/pty_terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -125,6 +126,7 @@ bool PtyTerminal::start(const std::string& dir, const std::vector<std::string>& 
     winsize size{};
     size.ws_row = ROWS;
     size.ws_col = COLUMNS;
+    started_ms = now_ms();
     pid = forkpty(&master_fd, nullptr, nullptr, &size);
     if (pid < 0) return false;
     if (pid == 0) {
@@ -171,21 +173,47 @@ int PtyTerminal::unread_bytes() const {
 
 bool PtyTerminal::pump(int timeout_ms) {
     if (master_fd < 0) return false;
+    size_t allowed = std::min(read_size, sizeof(char[4096]));
+    if (drain_rate > 0) {
+        // Sleeps until the link may carry a byte, within timeout_ms.
+        double budget = static_cast<double>(now_ms() - started_ms) * drain_rate / 1000 -
+                        static_cast<double>(bytes_read);
+        if (budget < 1) {
+            int wait = static_cast<int>((1 - budget) * 1000 / drain_rate) + 1;
+            poll(nullptr, 0, std::min(wait, timeout_ms));
+            return true;
+        }
+        allowed = std::min(allowed, static_cast<size_t>(budget));
+    }
     pollfd p{master_fd, POLLIN, 0};
     if (poll(&p, 1, timeout_ms) <= 0) return true;
     char buffer[4096];
     for (;;) {
-        ssize_t n = read(master_fd, buffer, sizeof buffer);
+        ssize_t n = read(master_fd, buffer, allowed);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return true;
         if (n <= 0) return false; // EIO: the program's side is closed
         take_output(buffer, static_cast<size_t>(n));
+        if (drain_rate > 0) return true;
     }
 }
 
 void PtyTerminal::take_output(const char* bytes, size_t length) {
     raw.append(bytes, length);
-    vterm_input_write(vt, bytes, length);
+    bytes_read += length;
+    // libvterm 0.1.4 shows a UTF-8 character split between two writes as
+    // U+FFFD; a terminal joins the parts, so the unfinished end waits here.
+    utf8_tail.append(bytes, length);
+    size_t whole = utf8_tail.size();
+    for (size_t back = 1; back <= 3 && back <= utf8_tail.size(); back++) {
+        uint8_t b = static_cast<uint8_t>(utf8_tail[utf8_tail.size() - back]);
+        if ((b & 0xC0) == 0x80) continue; // a continuation byte: look further back
+        size_t need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+        if (need > back) whole = utf8_tail.size() - back;
+        break;
+    }
+    vterm_input_write(vt, utf8_tail.data(), whole);
+    utf8_tail.erase(0, whole);
     // The program asks where the cursor stands before it draws; a terminal
     // whose cursor is on its first row answers at once.
     if (!answered_cursor_query && raw.find("\x1b[6n") != std::string::npos) {

@@ -16,6 +16,13 @@ struct PtyTerminal {
     int exit_status = -1; // the waitpid status once the program has ended
     std::string raw;      // every byte the program wrote
     bool answered_cursor_query = false;
+    // A slow link: at most drain_rate bytes a second are read (0: as fast as
+    // they come), in reads of at most read_size bytes.
+    double drain_rate = 0;
+    size_t read_size = 4096;
+    long long started_ms = 0;
+    size_t bytes_read = 0;
+    std::string utf8_tail; // the start of a character whose rest has not come
 
     VTerm* vt = nullptr;
     VTermScreen* screen = nullptr;

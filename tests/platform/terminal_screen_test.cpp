@@ -245,6 +245,8 @@ class FrameFormsTest : public testing::TestWithParam<FormsCase> {
         }
     }
 
+    void random_change(uint32_t& seed);
+
     TerminalScreen ts;
     VirtualTerminal term;
     size_t bytes = 0;
@@ -273,47 +275,70 @@ TEST_P(FrameFormsTest, BusyScreenThroughAWholeFadeOutAndIn) {
 // Random changes from a small set of glyphs and colours, so that runs of
 // blanks, repeated glyphs, short gaps and busy frames all come up; with fade
 // steps, scrolls, blinking and the cursor among them.
-TEST_P(FrameFormsTest, RandomChangesOfEverySize) {
+void FrameFormsTest::random_change(uint32_t& seed) {
     const uint8_t glyphs[] = {' ', 0, 'a', 'b', 0xCD, 0xB0, 0xDB, 0xFF};
     const uint8_t attrs[] = {0x07, 0x17, 0x1E, 0x70, 0x9E, 0x4F, 0x07, 0x01};
-    uint32_t seed = 12345;
     auto random = [&](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
     };
+    const int sizes[] = {1, 3, 12, 80, 400, 2000};
+    int size = sizes[random(6)];
+    uint8_t glyph = glyphs[random(8)], attr = attrs[random(8)];
+    int at = static_cast<int>(random(SCREEN_COLUMNS * SCREEN_ROWS));
+    for (int k = 0; k < size; k++) {
+        if (random(4) == 0) glyph = glyphs[random(8)];
+        if (random(6) == 0) attr = attrs[random(8)];
+        int i = (at + k) % (SCREEN_COLUMNS * SCREEN_ROWS);
+        pc.screen[i * 2] = glyph;
+        pc.screen[i * 2 + 1] = attr;
+    }
+    switch (random(8)) {
+        case 0: {
+            uint8_t dac[DAC_BYTES];
+            int shift = static_cast<int>(random(3));
+            for (int i = 0; i < DAC_BYTES; i++)
+                dac[i] = static_cast<uint8_t>(DEFAULT_DAC[i] >> shift);
+            pc_dac_write(dac);
+            break;
+        }
+        case 1: pc_scroll_up(1, 1 + static_cast<int>(random(10)), 80, 25, 0x17); break;
+        case 2: ts.blink_on = !ts.blink_on; break;
+        case 3:
+            pc_set_cursor_position(1 + static_cast<int>(random(80)),
+                                   1 + static_cast<int>(random(25)));
+            break;
+        case 4: pc.cursor_start ^= CURSOR_OFF_BIT; break;
+        default: break;
+    }
+}
+
+TEST_P(FrameFormsTest, RandomChangesOfEverySize) {
+    uint32_t seed = 12345;
     for (int frame = 0; frame < 150; frame++) {
-        const int sizes[] = {1, 3, 12, 80, 400, 2000};
-        int size = sizes[random(6)];
-        uint8_t glyph = glyphs[random(8)], attr = attrs[random(8)];
-        int at = static_cast<int>(random(SCREEN_COLUMNS * SCREEN_ROWS));
-        for (int k = 0; k < size; k++) {
-            if (random(4) == 0) glyph = glyphs[random(8)];
-            if (random(6) == 0) attr = attrs[random(8)];
-            int i = (at + k) % (SCREEN_COLUMNS * SCREEN_ROWS);
-            pc.screen[i * 2] = glyph;
-            pc.screen[i * 2 + 1] = attr;
-        }
-        switch (random(8)) {
-            case 0: {
-                uint8_t dac[DAC_BYTES];
-                int shift = static_cast<int>(random(3));
-                for (int i = 0; i < DAC_BYTES; i++)
-                    dac[i] = static_cast<uint8_t>(DEFAULT_DAC[i] >> shift);
-                pc_dac_write(dac);
-                break;
-            }
-            case 1: pc_scroll_up(1, 1 + static_cast<int>(random(10)), 80, 25, 0x17); break;
-            case 2: ts.blink_on = !ts.blink_on; break;
-            case 3:
-                pc_set_cursor_position(1 + static_cast<int>(random(80)),
-                                       1 + static_cast<int>(random(25)));
-                break;
-            case 4: pc.cursor_start ^= CURSOR_OFF_BIT; break;
-            default: break;
-        }
+        random_change(seed);
         draw_and_compare("frame " + std::to_string(frame));
         if (HasFatalFailure()) return;
     }
+}
+
+// A terminal that is behind: each frame is cut where the frontend would cut
+// it, having sent a random part, and the next frame draws the rest. The cut
+// never falls before what was sent, and the last frame shows the screen.
+TEST_P(FrameFormsTest, FramesCutAnywhereStillEndOnTheScreen) {
+    uint32_t seed = 777;
+    for (int frame = 0; frame < 150; frame++) {
+        random_change(seed);
+        std::string out;
+        render_frame(ts, pc, out);
+        seed = seed * 1103515245u + 12345u;
+        size_t sent = (seed >> 8) % (out.size() + 1);
+        size_t keep = cut_last_frame(ts, sent, out.size());
+        ASSERT_GE(keep, sent);
+        ASSERT_LE(keep, out.size());
+        term.write(out.substr(0, keep));
+    }
+    draw_and_compare("the frame after the cuts");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FrameFormsTest,

@@ -139,17 +139,15 @@ std::string HeadlessRun::field(std::string_view name) const {
     return dump_field(dump, name);
 }
 
-HeadlessRun run_headless(const std::string& dir, const std::string& keys,
-                         const std::vector<std::string>& program_args, int timeout_s) {
-    HeadlessRun run;
-    std::string dump_path = dir + "/.dump";
-    std::string trace_path = dir + "/.trace";
+CommandRun run_command(const std::string& dir, const std::string& executable,
+                       const std::vector<std::string>& args, int timeout_s) {
+    CommandRun run;
+    std::string stderr_path = dir + "/.stderr";
     std::string limit = timeout_s > 0 ? "timeout -s KILL " + std::to_string(timeout_s) + " " : "";
-    std::string command = "cd " + shell_quote(dir) + " && " + limit + LUCIDAWN_HEADLESS_EXE +
-                          " --keys " + shell_quote(keys) + " --dump " + shell_quote(dump_path) +
-                          " --trace " + shell_quote(trace_path) + " --";
-    for (const std::string& arg : program_args)
+    std::string command = "cd " + shell_quote(dir) + " && " + limit + shell_quote(executable);
+    for (const std::string& arg : args)
         command.append(" ").append(shell_quote(arg));
+    command.append(" </dev/null 2>").append(shell_quote(stderr_path));
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];
@@ -158,6 +156,24 @@ HeadlessRun run_headless(const std::string& dir, const std::string& keys,
         run.stdout_text.append(buffer, n);
     int status = pclose(pipe);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.stderr_text = read_file(stderr_path);
+    std::remove(stderr_path.c_str());
+    return run;
+}
+
+HeadlessRun run_headless(const std::string& dir, const std::string& keys,
+                         const std::vector<std::string>& program_args, int timeout_s) {
+    HeadlessRun run;
+    std::string dump_path = dir + "/.dump";
+    std::string trace_path = dir + "/.trace";
+    std::vector<std::string> args = {"--keys",  keys,       "--dump", dump_path,
+                                     "--trace", trace_path, "--"};
+    args.insert(args.end(), program_args.begin(), program_args.end());
+    CommandRun command = run_command(dir, LUCIDAWN_HEADLESS_EXE, args, timeout_s);
+    run.exit_code = command.exit_code;
+    run.stdout_text = std::move(command.stdout_text);
+    // Sanitizer reports and the like belong in the test's log.
+    std::fputs(command.stderr_text.c_str(), stderr);
     run.dump = read_file(dump_path);
     run.trace = read_file(trace_path);
     split_dump(run.dump, &run.rows, &run.attr_rows);

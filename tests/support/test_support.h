@@ -38,6 +38,18 @@ std::vector<std::string> delays_in(const std::string& trace);
 // LUCIDAWN_CORPUS_DIR (the scripts set it), or "" when it is absent.
 std::string corpus_dir(std::string_view sub);
 
+struct CommandRun {
+    int exit_code = -1;
+    std::string stdout_text;
+    std::string stderr_text;
+};
+
+// Runs executable with args in directory dir, standard input empty; a run
+// that could hang is killed after timeout_s seconds (0: never) and then exits
+// with 137.
+CommandRun run_command(const std::string& dir, const std::string& executable,
+                       const std::vector<std::string>& args, int timeout_s = 0);
+
 // Runs lucidawn-headless in directory dir with --keys keys and the given
 // program arguments; a run that could hang is killed after timeout_s seconds
 // (0: never) and then exits with 137.

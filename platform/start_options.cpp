@@ -1,0 +1,97 @@
+#include "platform/start_options.h"
+
+#include "platform/build_config.h"
+#include "platform/dos.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// The file every issue has; its absence means the folder holds no issue.
+constexpr const char* kIssueMarker = "ARTICLE.DAT";
+
+std::string executable_directory() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    std::string exe(path, static_cast<size_t>(length));
+    size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+} // namespace
+
+const char* const start_options_help = "  --issue DIR   read the issue's data files from DIR\n"
+                                       "  --help        show this help and exit\n"
+                                       "  --version     show the version and exit\n";
+
+StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
+                                    StartOptions* options) {
+    const char* arg = args[*i];
+    if (std::strcmp(arg, "--help") == 0) {
+        options->help = true;
+    } else if (std::strcmp(arg, "--version") == 0) {
+        options->version = true;
+    } else if (std::strncmp(arg, "--issue=", 8) == 0) {
+        options->issue_dir = arg + 8;
+        if (options->issue_dir.empty()) return StartOptionResult::missing_value;
+    } else if (std::strcmp(arg, "--issue") == 0) {
+        if (*i + 1 >= args.size()) return StartOptionResult::missing_value;
+        options->issue_dir = args[++*i];
+        if (options->issue_dir.empty()) return StartOptionResult::missing_value;
+    } else {
+        return StartOptionResult::not_mine;
+    }
+    ++*i;
+    return StartOptionResult::taken;
+}
+
+bool take_start_options(std::vector<char*>* args, StartOptions* options, std::string* error) {
+    std::vector<char*> rest;
+    size_t i = 0;
+    while (i < args->size()) {
+        switch (take_start_option(*args, &i, options)) {
+            case StartOptionResult::taken: break;
+            case StartOptionResult::missing_value:
+                *error = "--issue needs a directory";
+                return false;
+            case StartOptionResult::not_mine: rest.push_back(args->at(i++)); break;
+        }
+    }
+    *args = std::move(rest);
+    return true;
+}
+
+std::string installed_issue_directory() {
+    std::string bindir = executable_directory();
+    if (bindir.empty()) return {};
+    std::string issue = bindir + "/" + LUCIDAWN_INSTALLED_ISSUE_FROM_BINDIR;
+    return dos_file_present(issue.c_str(), kIssueMarker) ? issue : std::string();
+}
+
+bool enter_issue_directory(const StartOptions& options, std::string* error) {
+    std::string dir = options.issue_dir;
+    if (dir.empty()) {
+        if (dos_file_present(".", kIssueMarker)) return true;
+        dir = installed_issue_directory();
+        if (dir.empty()) return true; // the program reports the missing files
+    }
+    if (chdir(dir.c_str()) != 0) {
+        *error = "cannot enter " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string version_text(const char* program_name) {
+    return std::string(program_name) + " " + LUCIDAWN_VERSION + "\n";
+}
+
+int print_and_exit_code(const std::string& text) {
+    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -1,0 +1,49 @@
+// The options both executables take beside the program's own command line:
+// --help, --version and --issue DIR. The frontends' main()s handle them before
+// the program starts, so the program sees only the arguments left over.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct StartOptions {
+    bool help = false;
+    bool version = false;
+    std::string issue_dir; // empty: no --issue
+};
+
+enum class StartOptionResult { not_mine, taken, missing_value };
+
+// Takes the option at args[*i] (with its value, advancing *i past it) when it
+// is one of ours.
+StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
+                                    StartOptions* options);
+
+// Removes our options from args wherever they stand and keeps the rest in
+// order. False with *error when an option lacks its value.
+bool take_start_options(std::vector<char*>* args, StartOptions* options, std::string* error);
+
+// Makes the issue's folder the current directory: --issue DIR; else the
+// current directory when it holds the issue; else the issue installed beside
+// the executable, when there is one. False with *error when DIR cannot be
+// entered. A folder without the data files is left for the program to report.
+bool enter_issue_directory(const StartOptions& options, std::string* error);
+
+// The folder of the issue installed beside the running executable, found
+// through /proc/self/exe; empty when there is none.
+std::string installed_issue_directory();
+
+// "NAME VERSION\n".
+std::string version_text(const char* program_name);
+
+// Writes text (help, version) to standard output; the exit code: 0, or 1 when
+// it could not be written.
+int print_and_exit_code(const std::string& text);
+
+// The exit codes of a bad command line and of an issue folder that cannot be
+// entered (sysexits.h's EX_USAGE and EX_NOINPUT).
+constexpr int kExitUsage = 64;
+constexpr int kExitNoInput = 66;
+
+// The lines about --issue, --help and --version for each executable's usage.
+extern const char* const start_options_help;
