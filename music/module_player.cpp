@@ -6,8 +6,6 @@
 #include <cstring>
 #include <libopenmpt/libopenmpt.h>
 
-ModulePlayer module_player;
-
 namespace {
 
 // Frames mixed per library call: a small buffer on the audio thread's stack.
@@ -42,8 +40,7 @@ bool player_load(const uint8_t* data, size_t byte_count) {
 }
 
 bool player_start(int rate_hz, int bits, int channels) {
-    if (module_player.module == nullptr) return false;
-    if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2)) return false;
+    if (module_player.module == nullptr || !player_format_supported(bits, channels)) return false;
     openmpt_module* module = player_module();
     // -1: at the song's end the player starts it again, for ever.
     if (openmpt_module_set_repeat_count(module, -1) == 0 ||
@@ -52,11 +49,7 @@ bool player_start(int rate_hz, int bits, int channels) {
         return false;
     }
     openmpt_module_set_position_order_row(module, 0, 0);
-    module_player.rate_hz = rate_hz;
-    module_player.bits = bits;
-    module_player.channels = channels;
-    module_player.bytes_per_frame = bits / 8 * channels;
-    module_player.started = true;
+    player_mark_started(rate_hz, bits, channels);
     return true;
 }
 

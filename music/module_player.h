@@ -26,3 +26,9 @@ bool player_start(int rate_hz, int bits, int channels);
 void player_mix(uint8_t* out, size_t byte_count);
 // Ends playing and frees the module; nothing happens when none is loaded.
 void player_unload();
+
+// Shared by the native and the browser player (player_format.cpp).
+// True for the formats the player mixes: 8 or 16 bits, 1 or 2 channels.
+bool player_format_supported(int bits, int channels);
+// Records the format and marks the player started.
+void player_mark_started(int rate_hz, int bits, int channels);

@@ -8,8 +8,6 @@
 
 #include <cstring>
 
-ModulePlayer module_player;
-
 namespace {
 
 // The player's module lives in the worklet; this marks that one is loaded.
@@ -27,16 +25,11 @@ bool player_load(const uint8_t* data, size_t byte_count) {
 }
 
 bool player_start(int rate_hz, int bits, int channels) {
-    if (module_player.module == nullptr) return false;
-    if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2)) return false;
+    if (module_player.module == nullptr || !player_format_supported(bits, channels)) return false;
     // The rate and the channel count are the output's (audio_open); 8-bit
     // samples are not made: WebAudio mixes in floating point.
     web_tune_start();
-    module_player.rate_hz = rate_hz;
-    module_player.bits = bits;
-    module_player.channels = channels;
-    module_player.bytes_per_frame = bits / 8 * channels;
-    module_player.started = true;
+    player_mark_started(rate_hz, bits, channels);
     return true;
 }
 

@@ -4,7 +4,8 @@
 // SDL's (audio_sdl.cpp: its audio thread calls audio_render) into the terminal
 // frontend, the silent one (audio_silent.cpp: opens, plays nothing) into the
 // headless frontend; tests of a machine with no usable device link a stand-in
-// that never opens.
+// that never opens. The record of what is open (audio_out) and the steps
+// every output shares are in audio_out.cpp, part of the core.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,11 @@ void audio_unlock();
 // Stops the output and releases the device and the driver. Safe to call twice,
 // with nothing open, and from a frontend's exit path.
 void audio_shutdown();
-// Closes everything and starts afresh.
+// Closes everything and starts afresh (one for every output, in audio_out.cpp).
 void audio_reset();
+// For the outputs (audio_out.cpp): records the driver started and the device
+// open with this format.
+void audio_out_opened(uint32_t device, int rate_hz, int bits, int channels);
 
 // Supplied by the mixer: the next byte_count bytes of sound. Runs on the audio
 // thread, with the device locked.

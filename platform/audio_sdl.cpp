@@ -3,8 +3,6 @@
 
 #include <SDL.h>
 
-AudioOut audio_out;
-
 namespace {
 
 // Frames per callback: about 46 ms at 44.1 kHz, few wake-ups while waiting at a menu.
@@ -34,10 +32,7 @@ bool audio_open(AudioDriver driver, int rate_hz, int bits, int channels) {
         audio_shutdown();
         return false;
     }
-    audio_out.device = device;
-    audio_out.rate_hz = rate_hz;
-    audio_out.bits = bits;
-    audio_out.channels = channels;
+    audio_out_opened(device, rate_hz, bits, channels);
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
@@ -51,21 +46,8 @@ void audio_unlock() {
 }
 
 void audio_shutdown() {
-    if (audio_out.device != 0) {
-        // Waits for the callback to return; no sound is asked for afterwards.
-        SDL_CloseAudioDevice(audio_out.device);
-        audio_out.device = 0;
-    }
-    if (audio_out.driver_started) {
-        SDL_AudioQuit();
-        audio_out.driver_started = false;
-    }
-    audio_out.rate_hz = 0;
-    audio_out.bits = 0;
-    audio_out.channels = 0;
-}
-
-void audio_reset() {
-    audio_shutdown();
+    // Waits for the callback to return; no sound is asked for afterwards.
+    if (audio_out.device != 0) SDL_CloseAudioDevice(audio_out.device);
+    if (audio_out.driver_started) SDL_AudioQuit();
     audio_out = AudioOut{};
 }

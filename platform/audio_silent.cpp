@@ -3,15 +3,9 @@
 // for sound, so that runs stay quiet and in virtual time.
 #include "platform/audio_out.h"
 
-AudioOut audio_out;
-
 bool audio_open(AudioDriver, int rate_hz, int bits, int channels) {
     audio_shutdown();
-    audio_out.driver_started = true;
-    audio_out.device = 1;
-    audio_out.rate_hz = rate_hz;
-    audio_out.bits = bits;
-    audio_out.channels = channels;
+    audio_out_opened(1, rate_hz, bits, channels);
     return true;
 }
 
@@ -21,8 +15,4 @@ void audio_unlock() {}
 
 void audio_shutdown() {
     audio_out = AudioOut{};
-}
-
-void audio_reset() {
-    audio_shutdown();
 }

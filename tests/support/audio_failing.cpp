@@ -2,8 +2,6 @@
 // usable sound device: linked in place of the silent or SDL output.
 #include "platform/audio_out.h"
 
-AudioOut audio_out;
-
 bool audio_open(AudioDriver, int, int, int) {
     audio_out = AudioOut{};
     return false;
@@ -15,8 +13,4 @@ void audio_unlock() {}
 
 void audio_shutdown() {
     audio_out = AudioOut{};
-}
-
-void audio_reset() {
-    audio_shutdown();
 }
