@@ -10,17 +10,11 @@
 # into nothing).
 set -euo pipefail
 
-exe=$(realpath "$1/lucidawn")
-issue=$(realpath "$2")
-tune=$3
-seconds=${4:-30}
-driver=${SDL_AUDIODRIVER:-dummy}
-
-case $tune in
-  music) pick=(Down Return) tokens="down enter" ;; # the first key moves the bar unseen, to tune 1
-  silence) pick=(Down Down Down Return) tokens="down down down enter" ;; # line 3
-  *) echo "measure_window_idle.sh: music or silence, not $tune" >&2; exit 2 ;;
-esac
+# shellcheck source=SCRIPTDIR/idle_common.sh
+source "$(dirname "$0")/idle_common.sh"
+pick=() tokens=""
+for _ in $(seq "$downs"); do pick+=(Down) tokens+="down "; done
+pick+=(Return) tokens+="enter"
 
 tmp=$(mktemp -d)
 xpid= pid=
@@ -65,25 +59,5 @@ wait_for_screen "$tokens"
 xdotool key --window "$window" x
 wait_for_screen "$tokens x"
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/status"; }
-status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
-hz=$(getconf CLK_TCK)
-
-start_ticks=$(ticks "$pid")
-start_x=$(ticks "$xpid")
-start_switches=$(switches)
-sleep "$seconds"
-end_ticks=$(ticks "$pid")
-end_x=$(ticks "$xpid")
-end_switches=$(switches)
-threads=$(ls "/proc/$pid/task" | wc -l)
-
-awk -v t=$((end_ticks - start_ticks)) -v x=$((end_x - start_x)) \
-  -v w=$((end_switches - start_switches)) -v hz="$hz" -v s="$seconds" -v d="$driver" \
-  -v tune="$tune" -v threads="$threads" -v hwm="$(status_kb VmHWM)" -v rss="$(status_kb VmRSS)" \
-  'BEGIN {
-     printf "{\"where\": \"main menu, window\", \"tune\": \"%s\", \"driver\": \"%s\", \"seconds\": %d, ", tune, d, s
-     printf "\"cpu_s\": %.2f, \"cpu_percent\": %.3f, \"x_server_cpu_percent\": %.3f, ", t / hz, 100 * t / hz / s, 100 * x / hz / s
-     printf "\"wakeups_per_s\": %.1f, \"threads\": %d, \"vm_hwm_kb\": %d, \"vm_rss_kb\": %d}\n", w / s, threads, hwm, rss
-   }'
+idle_measure "$xpid"
+idle_json "main menu, window" x_server
