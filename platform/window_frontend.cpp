@@ -7,16 +7,20 @@
 // The terminal that started the window is left as it was: no modes, no
 // drawing. Ctrl-C there, SIGTERM and SIGHUP reach the main thread as an SDL
 // event (a thread of its own waits for them) and end the program at once.
+// Once the program has ended by itself, its last screen goes to standard
+// output as text when the window closes, as it would stay in the terminal.
 #include "platform/audio_out.h"
 #include "platform/frontend.h"
 #include "platform/host_clock.h"
 #include "platform/pc.h"
+#include "platform/screen_text.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -42,11 +46,17 @@ void wait_for_exit_signal() {
     SDL_PushEvent(&event);
 }
 
-// Ends the process now: the sound first, then the window.
+// Ends the process now: the sound first, then the window, then the text of
+// the last screen the program left (its fatal report or "MIDAS" error, its
+// closing screen), once.
 [[noreturn]] void end_now(int code) {
     audio_shutdown();
     window_close();
     SDL_Quit();
+    if (window.program_ended) {
+        std::string text = screen_plain_text();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
     std::fflush(stdout);
     _exit(code);
 }
@@ -229,10 +239,9 @@ void frontend_beep() {}
 void frontend_trace(std::string_view) {}
 
 void frontend_write_stdout(std::string_view text) {
-    // On the window's screen as DOS shows it, and in the terminal that started it.
+    // On the window's screen as DOS shows it; the terminal that started the
+    // window gets it with the last screen's text at the end.
     teletype(text);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
 }
 
 void frontend_exit(int code) {

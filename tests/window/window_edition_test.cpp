@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,17 +35,19 @@ class WindowEdition : public testing::Test {
     }
     // lucidawn --window -v on the bundled issue (or dir), its sound written
     // to audio.raw in real time.
-    void start(const std::string& dir = ISSUE_DIR, bool crt_aspect = false) {
+    void start(const std::string& dir = ISSUE_DIR, bool crt_aspect = false,
+               std::map<std::string, std::string> environment = {}) {
         std::vector<std::string> argv = {LUCIDAWN_TERMINAL_EXE, "--window", "-v"};
         if (crt_aspect) argv.push_back("--aspect");
-        ASSERT_TRUE(program.start(x->display, dir, argv,
-                                  {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}},
-                                  out));
+        environment["SDL_AUDIODRIVER"] = "disk";
+        environment["SDL_DISKAUDIOFILE"] = audio;
+        ASSERT_TRUE(program.start(x->display, dir, argv, environment, out));
         ASSERT_TRUE(program.wait_for_window()) << read_file(program.stderr_path);
     }
     // The window shows what lucidawn-headless --png draws after keys.
-    void expect_screen(const std::string& keys) {
-        RgbPicture expected = headless_picture(ISSUE_DIR, keys, out + "/expected.png");
+    void expect_screen(const std::string& keys,
+                       const std::map<std::string, std::string>& environment = {}) {
+        RgbPicture expected = headless_picture(ISSUE_DIR, keys, out + "/expected.png", environment);
         ASSERT_EQ(expected.width, 720);
         long differing = 0;
         EXPECT_TRUE(program.wait_for_screen(expected, &differing))
@@ -60,6 +63,17 @@ class WindowEdition : public testing::Test {
         program.press("Return");
         expect_screen("down enter");
         ASSERT_TRUE(wait_for_file_growth(audio, 0)) << "no tune playing";
+    }
+    // The program has ended by itself and its last screen shows: it stays
+    // until a key, with nothing on standard output yet; then the process
+    // exits with exit_code. What it wrote to standard output, returned.
+    std::string dismiss_last_screen(int exit_code) {
+        EXPECT_FALSE(program.wait_for_exit(1000)) << "the last screen went away by itself";
+        EXPECT_EQ(read_file(program.stdout_path), "") << "written before the end";
+        program.press("space");
+        EXPECT_TRUE(program.wait_for_exit());
+        EXPECT_EQ(program.exit_code(), exit_code);
+        return read_file(program.stdout_path);
     }
     // Ended, with the tune's output no longer growing.
     void expect_ended_quietly(int exit_code) {
@@ -180,25 +194,44 @@ TEST_F(WindowEdition, CrtAspectAndResizingKeepTheLargestIntegerScaleCentred) {
     ASSERT_TRUE(program.wait_for_exit());
 }
 
-TEST_F(WindowEdition, FatalReportStaysOnScreenUntilAKey) {
+// The fatal report shows at the cursor, under the banner, as DOS writes
+// standard output to the screen; once the window is gone, the last screen's
+// text is on standard output, the report at its end, once.
+TEST_F(WindowEdition, FatalReportStaysOnScreenUntilAKeyThenGoesToStandardOutput) {
     std::string empty = make_temp_dir("empty"); // no ARTICLE.DAT
     start(empty);
     if (HasFatalFailure()) return;
-    std::string report;
-    for (int i = 0; i < 600 && report.empty(); i++) {
-        report = read_file(program.stdout_path);
-        if (report.empty()) program.wait_for_exit(100);
-    }
-    EXPECT_EQ(report.rfind("Runtime error 002 at ", 0), 0u) << report;
-    // The report also shows in the window, as DOS writes standard output there.
+    // The headless edition writes the report to standard output only: its
+    // picture is the banner alone, which the window shows with more below.
     RgbPicture banner_only = headless_picture(empty, "", out + "/banner.png");
-    RgbPicture shot;
-    ASSERT_TRUE(program.screenshot(&shot));
-    EXPECT_GT(pixels_differing(shot, banner_only), 0);
-    EXPECT_FALSE(program.wait_for_exit(1000)) << "the last screen went away by itself";
-    program.press("space");
-    ASSERT_TRUE(program.wait_for_exit());
-    EXPECT_EQ(program.exit_code(), 2);
+    bool shown = false;
+    for (int i = 0; i < 600 && !shown; i++) {
+        RgbPicture shot;
+        shown = program.screenshot(&shot) && lit_pixels_differing(shot, banner_only) == 0 &&
+                pixels_differing(shot, banner_only) > 0;
+        if (!shown) usleep(100'000);
+    }
+    ASSERT_TRUE(shown) << "no report under the banner; see " << out;
+    std::string text = dismiss_last_screen(2);
+    EXPECT_EQ(text.rfind("DOS/4GW Protected Mode Run-time  Version 1.98\n", 0), 0u) << text;
+    size_t report = text.find("Runtime error 002 at ");
+    ASSERT_NE(report, std::string::npos) << text;
+    EXPECT_EQ(text.find("Runtime error", report + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find('\n', report), text.size() - 1) << text;
+}
+
+// A "MIDAS" error ends the program on a fresh screen; its message reaches the
+// terminal that started the window as the only text.
+TEST_F(WindowEdition, MidasErrorStaysOnScreenUntilAKeyThenGoesToStandardOutput) {
+    const std::map<std::string, std::string> illegal_device = {{"MIDAS", "-s9"}};
+    start(ISSUE_DIR, false, illegal_device);
+    if (HasFatalFailure()) return;
+    expect_screen("");
+    program.press("Down");
+    program.press("Return");
+    expect_screen("down enter", illegal_device);
+    if (HasFailure()) return;
+    EXPECT_EQ(dismiss_last_screen(0), "MIDAS Error: Illegal Sound Device\n");
 }
 
 TEST(WindowWithoutDisplay, OneLineOnStandardErrorAndExitCodeOne) {

@@ -67,7 +67,11 @@ bool read_png(const std::string& path, RgbPicture* picture) {
     return png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr) != 0;
 }
 
-long pixels_differing(const RgbPicture& shot, const RgbPicture& expected) {
+namespace {
+
+// Pixels of shot that differ from expected at shot's scale, of them all or
+// only of those lit (not black) in expected; -1 when the sizes do not match.
+long count_differing(const RgbPicture& shot, const RgbPicture& expected, bool lit_only) {
     if (expected.width == 0 || shot.width % expected.width != 0 || shot.width == 0) return -1;
     int scale = shot.width / expected.width;
     if (shot.height != expected.height * scale) return -1;
@@ -77,10 +81,21 @@ long pixels_differing(const RgbPicture& shot, const RgbPicture& expected) {
             const uint8_t* a = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
             const uint8_t* b =
                 &expected.rgb[(static_cast<size_t>(y / scale) * expected.width + x / scale) * 3];
+            if (lit_only && b[0] == 0 && b[1] == 0 && b[2] == 0) continue;
             if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) differing++;
         }
     }
     return differing;
+}
+
+} // namespace
+
+long pixels_differing(const RgbPicture& shot, const RgbPicture& expected) {
+    return count_differing(shot, expected, false);
+}
+
+long lit_pixels_differing(const RgbPicture& shot, const RgbPicture& expected) {
+    return count_differing(shot, expected, true);
 }
 
 bool XServer::start(int width, int height) {
@@ -250,9 +265,13 @@ int WindowProgram::exit_code() const {
 }
 
 RgbPicture headless_picture(const std::string& dir, const std::string& keys,
-                            const std::string& png_path) {
-    std::string command = "cd '" + dir + "' && " + LUCIDAWN_HEADLESS_EXE + " --keys '" + keys +
-                          "' --png '" + png_path + "' -- -v >/dev/null 2>&1";
+                            const std::string& png_path,
+                            const std::map<std::string, std::string>& environment) {
+    std::string command = "cd '" + dir + "' && env";
+    for (const auto& [name, value] : environment)
+        command += " " + shell_quote(name + "=" + value);
+    command += std::string(" ") + LUCIDAWN_HEADLESS_EXE + " --keys '" + keys + "' --png '" +
+               png_path + "' -- -v >/dev/null 2>&1";
     std::system(command.c_str());
     RgbPicture picture;
     read_png(png_path, &picture);

@@ -20,6 +20,9 @@ bool read_png(const std::string& path, RgbPicture* picture);
 // (shot.width / expected.width in both directions); -1 when the sizes are
 // not such a multiple.
 long pixels_differing(const RgbPicture& shot, const RgbPicture& expected);
+// The same, counting only the pixels lit (not black) in expected: 0 when shot
+// shows all that expected shows, and perhaps more.
+long lit_pixels_differing(const RgbPicture& shot, const RgbPicture& expected);
 
 struct XServer {
     int pid = -1;
@@ -60,10 +63,11 @@ struct WindowProgram {
     int exit_code() const; // the exit status, or 128 + signal
 };
 
-// Runs lucidawn-headless in dir with --keys and writes the final screen as
-// a PNG; the picture read back.
+// Runs lucidawn-headless in dir with --keys (and extra environment entries)
+// and writes the final screen as a PNG; the picture read back.
 RgbPicture headless_picture(const std::string& dir, const std::string& keys,
-                            const std::string& png_path);
+                            const std::string& png_path,
+                            const std::map<std::string, std::string>& environment = {});
 
 // Waits up to timeout_ms for a file to grow past size bytes.
 bool wait_for_file_growth(const std::string& path, long size, int timeout_ms = 30000);
