@@ -6,9 +6,13 @@
 // and with the bytes it took, and in the article viewer the delay from each
 // key of a held Down to the first byte of the frame that first shows it.
 //
-// usage: lucidawn_bench_slow_link LUCIDAWN ISSUE_DIR START_MS OPEN_MS RATE...
+// usage: lucidawn_bench_slow_link [--palette] LUCIDAWN ISSUE_DIR START_MS OPEN_MS RATE...
 // START_MS and OPEN_MS are the program's clock for both (headless runs).
-// RATE in bytes a second, 0 for unlimited. Prints one JSON object.
+// RATE in bytes a second, 0 for unlimited. With --palette the terminal
+// reports its 16 colours when asked, as xterm does, so the program draws with
+// them. Prints one JSON object.
+#include "tests/support/vterm_feed.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -54,7 +58,8 @@ struct Link {
     int64_t last_byte_ms = 0;
     int64_t last_frame_start_ms = 0; // when the newest frame's first byte came
     std::string tail;                // the last bytes read, to find frame starts
-    std::string utf8_tail;           // a character whose rest has not come
+    std::string held;                // an unfinished end, waiting for its rest
+    bool answers_palette = false;
     VTerm* vt = nullptr;
     VTermScreen* screen = nullptr;
 };
@@ -65,12 +70,30 @@ void on_output(const char* bytes, size_t length, void* user) {
     [[maybe_unused]] ssize_t n = write(link.master_fd, bytes, length);
 }
 
-bool start(Link& link, const char* exe, const char* dir, double rate) {
+// Palette sets, and queries answered with xterm's entries where asked to.
+int on_osc(const char* command, size_t length, void* user) {
+    Link& link = *static_cast<Link*>(user);
+    std::string text(command, length);
+    if (vterm_take_palette_sequence(link.vt, text)) return 1;
+    if (!link.answers_palette || text.size() < 5 || text.compare(0, 2, "4;") != 0 ||
+        text.compare(text.size() - 2, 2, ";?") != 0)
+        return 0;
+    std::string reply = "\x1b]" + text.substr(0, text.size() - 1) + "rgb:8080/8080/8080\x1b\\";
+    on_output(reply.data(), reply.size(), user);
+    return 1;
+}
+
+const VTermParserCallbacks FALLBACKS = {nullptr, nullptr, nullptr, nullptr,
+                                        on_osc,  nullptr, nullptr};
+
+bool start(Link& link, const char* exe, const char* dir, double rate, bool palette) {
     link.rate = rate;
+    link.answers_palette = palette;
     link.vt = vterm_new(ROWS, COLUMNS);
     vterm_set_utf8(link.vt, 1);
     vterm_output_set_callback(link.vt, on_output, &link);
     link.screen = vterm_obtain_screen(link.vt);
+    vterm_screen_set_unrecognised_fallbacks(link.screen, &FALLBACKS, &link);
     vterm_screen_reset(link.screen, 1);
     winsize size{};
     size.ws_row = ROWS;
@@ -95,23 +118,6 @@ void stop(Link& link) {
     waitpid(link.pid, nullptr, 0);
     close(link.master_fd);
     vterm_free(link.vt);
-}
-
-// libvterm 0.1.4 shows a UTF-8 character split between two writes as U+FFFD;
-// a terminal joins the parts, so an unfinished end waits for the next read.
-void feed(Link& link, const char* bytes, size_t length) {
-    link.utf8_tail.append(bytes, length);
-    std::string& tail = link.utf8_tail;
-    size_t whole = tail.size();
-    for (size_t back = 1; back <= 3 && back <= tail.size(); back++) {
-        uint8_t b = static_cast<uint8_t>(tail[tail.size() - back]);
-        if ((b & 0xC0) == 0x80) continue;
-        size_t need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-        if (need > back) whole = tail.size() - back;
-        break;
-    }
-    vterm_input_write(link.vt, tail.data(), whole);
-    tail.erase(0, whole);
 }
 
 // Reads for up to ms at the link's rate, in reads of at most 1 KB.
@@ -141,7 +147,7 @@ void pump(Link& link, int ms) {
         link.tail.append(buffer, static_cast<size_t>(n));
         if (link.tail.find("\x1b[?2026h") != std::string::npos) link.last_frame_start_ms = now_ms();
         link.tail.erase(0, link.tail.size() > 8 ? link.tail.size() - 7 : 0);
-        feed(link, buffer, static_cast<size_t>(n));
+        vterm_feed(link.vt, link.held, std::string_view(buffer, static_cast<size_t>(n)));
         link.bytes += static_cast<uint64_t>(n);
         link.last_byte_ms = now_ms();
     }
@@ -221,9 +227,9 @@ int64_t open_introduction(Link& link) {
     return now_ms();
 }
 
-bool calibrate(const char* exe, const char* dir, Reference& ref) {
+bool calibrate(const char* exe, const char* dir, bool palette, Reference& ref) {
     Link link;
-    if (!start(link, exe, dir, 0)) return false;
+    if (!start(link, exe, dir, 0, palette)) return false;
     bool ok = wait_for_text(link, "silence");
     wait_quiet(link, 1500);
     ref.tune_menu = screen_of(link);
@@ -249,9 +255,9 @@ struct Result {
     std::vector<int64_t> latencies;
 };
 
-void measure(const char* exe, const char* dir, const Reference& ref, Result& result) {
+void measure(const char* exe, const char* dir, bool palette, const Reference& ref, Result& result) {
     Link link;
-    if (!start(link, exe, dir, result.rate)) return;
+    if (!start(link, exe, dir, result.rate, palette)) return;
     for (int64_t until = now_ms() + 60000; now_ms() < until;) {
         if (screen_of(link) == ref.tune_menu) {
             result.tune_menu_ms = link.last_byte_ms - link.start_ms;
@@ -308,13 +314,20 @@ int64_t percentile(std::vector<int64_t> v, double p) {
 } // namespace
 
 int main(int argc, char** argv) {
+    bool palette = argc > 1 && std::strcmp(argv[1], "--palette") == 0;
+    if (palette) {
+        argv[1] = argv[0];
+        argv++;
+        argc--;
+    }
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s LUCIDAWN ISSUE_DIR START_MS OPEN_MS RATE...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--palette] LUCIDAWN ISSUE_DIR START_MS OPEN_MS RATE...\n",
+                     argv[0]);
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
     Reference ref;
-    if (!calibrate(argv[1], argv[2], ref)) {
+    if (!calibrate(argv[1], argv[2], palette, ref)) {
         std::fprintf(stderr, "slow_link: the calibration run did not reach the article viewer\n");
         return 1;
     }
@@ -322,7 +335,7 @@ int main(int argc, char** argv) {
     for (int i = 5; i < argc; i++) {
         Result r;
         r.rate = std::atof(argv[i]);
-        measure(argv[1], argv[2], ref, r);
+        measure(argv[1], argv[2], palette, ref, r);
         std::printf("%s{\"rate\": %.0f, \"tune_menu_ms\": %lld, \"tune_menu_bytes\": %llu, "
                     "\"viewer_ms\": %lld, \"viewer_bytes\": %llu, "
                     "\"keys\": %zu, \"key_latency_median_ms\": %lld, \"key_latency_p99_ms\": %lld}",

@@ -161,6 +161,8 @@ void decode_pending(KeyDecoder& d, DecodedKeys& out) {
         decode_ss3(p[2], out);
     } else if (opens_control_string(p[1])) {
         start_skip(d, KeySkip::CONTROL_STRING, 0);
+        d.string_opener = p[1];
+        d.osc_length = 0;
     } else {
         // Alt and a key: the Esc key, then the key.
         emit(out, ESC, false);
@@ -169,8 +171,14 @@ void decode_pending(KeyDecoder& d, DecodedKeys& out) {
     d.pending_count = 0;
 }
 
+// A control string has ended by BEL or ST: an OSC that fit is handed on.
+void end_control_string(KeyDecoder& d, DecodedKeys& out) {
+    d.skip = KeySkip::NOTHING;
+    if (d.string_opener == ']' && d.osc_length <= OSC_REPLY_MAX) out.osc_reply = true;
+}
+
 // True when byte belongs to what is being dropped.
-bool skip_byte(KeyDecoder& d, uint8_t byte) {
+bool skip_byte(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
     switch (d.skip) {
         case KeySkip::NOTHING: return false;
         case KeySkip::OVERLONG_SEQUENCE:
@@ -185,15 +193,24 @@ bool skip_byte(KeyDecoder& d, uint8_t byte) {
                 return true;
             }
             // BEL ends the string; CAN and SUB cancel it.
-            if (byte == 0x07 || byte == 0x18 || byte == 0x1A) {
+            if (byte == 0x07) {
+                end_control_string(d, out);
+                return true;
+            }
+            if (byte == 0x18 || byte == 0x1A) {
                 d.skip = KeySkip::NOTHING;
                 return true;
             }
+            if (d.osc_length < OSC_REPLY_MAX) d.osc[d.osc_length] = static_cast<char>(byte);
+            if (d.osc_length <= OSC_REPLY_MAX) d.osc_length++; // one past: it did not fit
             if (++d.skip_count <= CONTROL_STRING_MAX) return true;
             break;
         case KeySkip::STRING_ESC:
             d.skip = KeySkip::NOTHING;
-            if (byte == '\\') return true; // ST
+            if (byte == '\\') { // ST
+                end_control_string(d, out);
+                return true;
+            }
             // Any other sequence ends the string and is read as itself.
             if (byte >= 0x20) {
                 d.pending[0] = ESC;
@@ -211,7 +228,7 @@ bool skip_byte(KeyDecoder& d, uint8_t byte) {
 } // namespace
 
 void key_decoder_feed(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
-    if (skip_byte(d, byte)) return;
+    if (skip_byte(d, byte, out)) return;
     if (d.pending_count > 0) {
         bool in_escape = d.pending[0] == ESC;
         // A fresh ESC, a control byte inside an escape sequence, or a byte

@@ -28,18 +28,24 @@ enum class KeySkip : uint8_t {
 
 // Longest control string dropped whole; past it, bytes are keys again.
 constexpr int CONTROL_STRING_MAX = 4096;
+// Longest OSC reply kept for the frontend (a palette entry's is about 25 bytes).
+constexpr int OSC_REPLY_MAX = 64;
 
 struct KeyDecoder {
     uint8_t pending[KEY_DECODER_PENDING_BYTES] = {}; // a sequence or character in progress
     int pending_count = 0;
     KeySkip skip = KeySkip::NOTHING;
-    int skip_count = 0; // bytes of the control string so far; mouse report bytes left
+    int skip_count = 0;           // bytes of the control string so far; mouse report bytes left
+    uint8_t string_opener = 0;    // the byte after ESC that opened the control string
+    char osc[OSC_REPLY_MAX] = {}; // an OSC string's content, when it fits
+    int osc_length = 0;
 };
 
 struct DecodedKeys {
     DecodedKey keys[MAX_DECODED_KEYS];
     int count = 0;
-    int lost = 0; // keys that found no room: none while MAX_DECODED_KEYS is right
+    int lost = 0;           // keys that found no room: none while MAX_DECODED_KEYS is right
+    bool osc_reply = false; // an OSC string ended whole: decoder.osc holds it
 };
 
 // Feeds one byte; the keys it completes are appended to out.

@@ -3,6 +3,7 @@
 
 #include "platform/host_clock.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_palette.h"
 #include "platform/terminal_screen.h"
 
 #include <csignal>
@@ -45,6 +46,13 @@ struct Terminal {
     // can write them without building anything.
     char restore_sequence[64] = "\x1b[0m\x1b[?25h";
     size_t restore_length = 10;
+    // The terminal's 16 colours as it reported them, set back before the
+    // rest when the frames have set them (PALETTE mode).
+    bool palette_asked = false;
+    TerminalPalette palette;
+    ColorMode fallback_mode = ColorMode::TRUECOLOR; // the mode without the palette
+    char palette_restore[512] = {};
+    size_t palette_restore_length = 0;
 };
 
 extern Terminal terminal;

@@ -20,6 +20,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -55,6 +56,28 @@ void take_key(const DecodedKeys& keys) {
     }
 }
 
+// Returns the keys byte completes; a palette reply among them is taken.
+DecodedKeys feed_decoder(KeyDecoder& decoder, uint8_t byte) {
+    DecodedKeys keys;
+    key_decoder_feed(decoder, byte, keys);
+    if (keys.osc_reply && terminal.palette_asked) {
+        take_palette_reply(terminal.palette,
+                           std::string_view(decoder.osc, static_cast<size_t>(decoder.osc_length)));
+    }
+    return keys;
+}
+
+// Once the terminal has reported its 16 colours, the frames set them.
+void use_palette_once_reported() {
+    if (!palette_fully_reported(terminal.palette) ||
+        terminal.screen.color_mode == ColorMode::PALETTE || terminal.palette_restore_length != 0)
+        return;
+    terminal.palette_restore_length = format_palette_restore(
+        terminal.palette, terminal.palette_restore, sizeof terminal.palette_restore);
+    if (terminal.palette_restore_length == 0) return;
+    terminal_screen_set_color_mode(terminal.screen, ColorMode::PALETTE);
+}
+
 [[noreturn]] void hang_up() {
     terminal.hung_up = true;
     frontend_exit(129);
@@ -76,11 +99,8 @@ void read_input() {
             return;
         }
         if (n <= 0) return;
-        for (ssize_t i = 0; i < n; i++) {
-            DecodedKeys keys;
-            key_decoder_feed(terminal.decoder, buffer[i], keys);
-            take_key(keys);
-        }
+        for (ssize_t i = 0; i < n; i++)
+            take_key(feed_decoder(terminal.decoder, buffer[i]));
         terminal.last_input_ns = monotonic_ns();
         if (n < static_cast<ssize_t>(sizeof buffer)) return;
     }
@@ -90,6 +110,7 @@ void read_input() {
 void take_input(short revents) {
     if (terminal.is_tty && (revents & (POLLHUP | POLLERR))) hang_up();
     if (revents & (POLLIN | POLLHUP | POLLERR)) read_input();
+    use_palette_once_reported();
 }
 
 void drain_wake_pipe() {
@@ -176,7 +197,8 @@ void wait_for_events(int64_t deadline_ns) {
         enter_raw_mode();
         terminal.screen.repaint_all = true;
         terminal.screen.terminal_cursor_shown = true;
-        terminal_screen_forget_pen(terminal.screen); // the shell ran meanwhile
+        terminal_screen_forget_pen(terminal.screen);     // the shell ran meanwhile
+        terminal_screen_forget_palette(terminal.screen); // the stop set it back
     }
     if (now >= terminal.next_blink_ns) {
         terminal.screen.blink_on = !terminal.screen.blink_on;
@@ -197,28 +219,69 @@ ColorMode detect_color_mode() {
     return ColorMode::XTERM_256;
 }
 
+// The Linux console prints an OSC it does not know; a choice made by
+// LUCIDAWN_COLOR stands.
+bool may_ask_for_palette() {
+    const char* forced = std::getenv("LUCIDAWN_COLOR");
+    if (forced != nullptr &&
+        (std::strcmp(forced, "256") == 0 || std::strcmp(forced, "truecolor") == 0))
+        return false;
+    const char* term = std::getenv("TERM");
+    return term == nullptr || std::strncmp(term, "linux", 5) != 0;
+}
+
+// The cursor position report (ESC [ row ; column R) that ends reply, if any;
+// returns where it starts.
+size_t cursor_report_at_end(const std::string& reply, int* row) {
+    size_t start = reply.rfind("\x1b[");
+    if (start == std::string::npos) return std::string::npos;
+    std::string_view report(reply);
+    report.remove_prefix(start + 2);
+    size_t semicolon = report.find(';');
+    if (semicolon == 0 || semicolon == std::string_view::npos || report.back() != 'R' ||
+        report.size() - semicolon < 3)
+        return std::string::npos;
+    for (size_t i = 0; i + 1 < report.size(); i++) {
+        if (i != semicolon && (report[i] < '0' || report[i] > '9')) return std::string::npos;
+    }
+    *row = std::atoi(report.data());
+    return start;
+}
+
 // Asks the terminal where its cursor stands (the row under the shell's
-// prompt); 0 when it does not answer.
+// prompt), after its 16 colours when it may be asked for them: terminals
+// answer in order, so the palette's replies, where they come, come first.
+// 0 when it does not answer.
 int query_cursor_row() {
-    write_all(terminal.out_fd, "\x1b[6n", 4);
-    char reply[32];
-    size_t length = 0;
+    std::string query;
+    if (may_ask_for_palette()) {
+        append_palette_queries(query);
+        terminal.palette_asked = true;
+    }
+    query += "\x1b[6n";
+    write_all(terminal.out_fd, query.data(), query.size());
+    std::string reply;
+    int row = 0;
     // Terminals answer at once; a loaded machine may take a while.
     int64_t deadline = monotonic_ns() + 1'000'000'000;
-    while (length < sizeof reply - 1) {
+    while (reply.size() < 2048) {
         int64_t left = deadline - monotonic_ns();
         if (left <= 0) break;
         pollfd p{terminal.in_fd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left / 1'000'000) + 1) <= 0) break;
-        ssize_t n = read(terminal.in_fd, reply + length, 1);
-        if (n <= 0) break;
-        length++;
-        if (reply[length - 1] == 'R') break;
+        char byte;
+        if (read(terminal.in_fd, &byte, 1) <= 0) break;
+        reply += byte;
+        size_t report = byte == 'R' ? cursor_report_at_end(reply, &row) : std::string::npos;
+        if (report != std::string::npos) {
+            reply.erase(report);
+            break;
+        }
     }
-    reply[length] = '\0';
-    int row = 0, column = 0;
-    const char* start = std::strstr(reply, "\x1b[");
-    if (start == nullptr || std::sscanf(start, "\x1b[%d;%dR", &row, &column) != 2) return 0;
+    // The palette's replies; keys typed meanwhile are dropped, as before.
+    KeyDecoder decoder;
+    for (char byte : reply)
+        feed_decoder(decoder, static_cast<uint8_t>(byte));
     return row;
 }
 
@@ -281,7 +344,9 @@ void terminal_start() {
     } else {
         terminal.fits = true;
     }
-    terminal_screen_reset(terminal.screen, detect_color_mode(), 1);
+    terminal.fallback_mode = detect_color_mode();
+    terminal_screen_reset(terminal.screen, terminal.fallback_mode, 1);
+    use_palette_once_reported();
     // REP only when asked for: TERM's description is no promise (PuTTY says
     // xterm and has no REP; tmux repeats only ASCII glyphs).
     const char* rep = std::getenv("LUCIDAWN_REP");
@@ -376,6 +441,9 @@ void frontend_write_stdout(std::string_view text) {
 }
 
 void frontend_exit(int code) {
+    // The last screen stays on the terminal, whose own colours come back.
+    if (!terminal.hung_up && terminal.screen.color_mode == ColorMode::PALETTE)
+        terminal_screen_set_color_mode(terminal.screen, terminal.fallback_mode);
     frontend_present();
     // The last frame, if the terminal takes it soon; restored in any case.
     if (!terminal.hung_up) end_output_cleanly(monotonic_ns() + 2'000'000'000);

@@ -40,6 +40,7 @@ void restore_terminal_now() {
     if (terminal.output_changed) {
         // After a hang-up the write fails harmlessly; a SIGHUP sent by hand
         // still finds the terminal there.
+        write_all(terminal.out_fd, terminal.palette_restore, terminal.palette_restore_length);
         write_all(terminal.out_fd, terminal.restore_sequence, terminal.restore_length);
         terminal.output_changed = false;
     }

@@ -1,6 +1,7 @@
 #include "platform/terminal_screen.h"
 
 #include "platform/cp437.h"
+#include "platform/terminal_palette.h"
 #include "platform/terminal_sequences.h"
 
 #include <algorithm>
@@ -68,14 +69,20 @@ struct Writer {
         bool fg = !is_blank(look.ch) && look.fg != pen_fg;
         bool bg = look.bg != pen_bg;
         if (!fg && !bg) return;
-        bool truecolor = ts.color_mode == ColorMode::TRUECOLOR;
         out += "\x1b[";
-        if (fg) append_color_parameters(out, truecolor, look.fg, true);
+        if (fg) append_color(look.fg, true);
         if (fg && bg) out += ';';
-        if (bg) append_color_parameters(out, truecolor, look.bg, false);
+        if (bg) append_color(look.bg, false);
         out += 'm';
         if (fg) pen_fg = look.fg;
         pen_bg = look.bg;
+    }
+
+    void append_color(int32_t color, bool foreground) {
+        if (ts.color_mode == ColorMode::PALETTE)
+            append_palette_color_parameter(out, color, foreground);
+        else
+            append_color_parameters(out, ts.color_mode == ColorMode::TRUECOLOR, color, foreground);
     }
 
     void move_to(int to_row, int to_column) {
@@ -249,13 +256,34 @@ void mirror_scroll(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
     }
 }
 
+int32_t vga_rgb(const EmulatedPc& machine, int vga_color) {
+    const uint8_t* entry = &machine.dac[VGA_COLOR_DAC_ENTRY[vga_color] * 3];
+    return (scale_dac(entry[0]) << 16) | (scale_dac(entry[1]) << 8) | scale_dac(entry[2]);
+}
+
+// Sets the terminal's entries whose colour differs from the DAC's.
+void sync_palette(TerminalScreen& ts, const EmulatedPc& machine, std::string& out) {
+    if (ts.color_mode != ColorMode::PALETTE) return;
+    for (int i = 0; i < 16; i++) {
+        int entry = ansi_color_of_vga(i);
+        int32_t rgb = vga_rgb(machine, i);
+        if (ts.palette_shown[entry] == rgb) continue;
+        append_palette_set(out, entry, rgb);
+        ts.palette_shown[entry] = rgb;
+    }
+}
+
 void find_cells_to_draw(TerminalScreen& ts, const EmulatedPc& machine, FrameCells& cells) {
     int32_t colors[16];
     for (int i = 0; i < 16; i++) {
-        const uint8_t* entry = &machine.dac[VGA_COLOR_DAC_ENTRY[i] * 3];
-        int r = scale_dac(entry[0]), g = scale_dac(entry[1]), b = scale_dac(entry[2]);
-        colors[i] = ts.color_mode == ColorMode::TRUECOLOR ? (r << 16) | (g << 8) | b
-                                                          : nearest_xterm_color(r, g, b);
+        int32_t rgb = vga_rgb(machine, i);
+        switch (ts.color_mode) {
+            case ColorMode::TRUECOLOR: colors[i] = rgb; break;
+            case ColorMode::XTERM_256:
+                colors[i] = nearest_xterm_color(rgb >> 16, (rgb >> 8) & 255, rgb & 255);
+                break;
+            case ColorMode::PALETTE: colors[i] = ansi_color_of_vga(i); break;
+        }
     }
     cells.draw_count = 0;
     for (int i = 0; i < CELLS; i++) {
@@ -285,11 +313,27 @@ void terminal_screen_reset(TerminalScreen& ts, ColorMode mode, int origin_row) {
     ts = TerminalScreen{};
     ts.color_mode = mode;
     ts.origin_row = origin_row;
+    terminal_screen_forget_palette(ts);
 }
 
 void terminal_screen_forget_pen(TerminalScreen& ts) {
     ts.pen_fg = ts.pen_bg = -1;
     ts.cursor_row = ts.cursor_column = 0;
+}
+
+void terminal_screen_forget_palette(TerminalScreen& ts) {
+    std::fill(std::begin(ts.palette_shown), std::end(ts.palette_shown), -1);
+}
+
+void terminal_screen_set_color_mode(TerminalScreen& ts, ColorMode mode) {
+    if (ts.color_mode == mode) return;
+    ts.color_mode = mode;
+    terminal_screen_forget_pen(ts);
+    terminal_screen_forget_palette(ts);
+    // Not a repaint: that would draw over what the shell left.
+    for (ShadowCell& cell : ts.shadow) {
+        if (cell.state == CellState::KNOWN) cell.state = CellState::DIRTY;
+    }
 }
 
 int nearest_xterm_color(int r, int g, int b) {
@@ -321,9 +365,11 @@ bool screen_has_blink(const EmulatedPc& machine) {
 }
 
 void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
-    std::string scroll;
-    mirror_scroll(ts, machine, scroll);
+    // Never cut: what follows relies on it.
+    std::string prefix;
+    mirror_scroll(ts, machine, prefix);
     machine.pending_scroll_lines = 0;
+    sync_palette(ts, machine, prefix);
 
     static FrameCells cells;
     find_cells_to_draw(ts, machine, cells);
@@ -345,13 +391,13 @@ void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
     machine.screen_replaced = false;
 
     size_t start = out.size();
-    bool drew = !scroll.empty() || !chosen->out.empty();
+    bool drew = !prefix.empty() || !chosen->out.empty();
     if (drew) {
         out += "\x1b[?2026h"; // synchronized update, where supported
         if (ts.terminal_cursor_shown) out += "\x1b[?25l";
         ts.terminal_cursor_shown = false;
     }
-    out += scroll;
+    out += prefix;
     size_t cells_start = out.size() - start;
     out += chosen->out;
     if (drew) { // an empty frame leaves the last one's places to cut

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-enum class ColorMode : uint8_t { TRUECOLOR, XTERM_256 };
+// PALETTE: cells name the terminal's own 16 colours, whose entries the
+// frames set to the DAC's colours.
+enum class ColorMode : uint8_t { TRUECOLOR, XTERM_256, PALETTE };
 
 enum class CellState : uint8_t {
     FOREIGN, // still shows what the shell left; taken for a blank in attribute 7
@@ -18,8 +20,8 @@ enum class CellState : uint8_t {
     DIRTY,   // unknown: must be drawn
 };
 
-// One cell as the terminal shows it. Colours are terminal colours (packed RGB
-// or a 256-colour index), so a palette change redraws only the cells whose
+// One cell as the terminal shows it. Colours are terminal colours (packed RGB,
+// a 256-colour index or one of the 16 entries), so a palette change redraws only the cells whose
 // colour really changed. A blank shows no foreground: its fg does not count.
 struct ShadowCell {
     CellState state = CellState::FOREIGN;
@@ -47,7 +49,8 @@ struct TerminalScreen {
     bool terminal_cursor_shown = true;
     int32_t pen_fg = -1; // last colours sent; -1 unknown
     int32_t pen_bg = -1;
-    int cursor_row = 0; // terminal cursor as the last frame left it; 0 unknown
+    int32_t palette_shown[16]; // RGB of the terminal's entries (PALETTE); -1 unknown
+    int cursor_row = 0;        // terminal cursor as the last frame left it; 0 unknown
     int cursor_column = 0;
     // The last frame's cells in the order drawn, and where it may be cut.
     std::vector<int> drawn_order;
@@ -61,6 +64,13 @@ void terminal_screen_reset(TerminalScreen& ts, ColorMode mode, int origin_row);
 // After something else wrote to the terminal: its colours and cursor are no
 // longer known.
 void terminal_screen_forget_pen(TerminalScreen& ts);
+
+// After something else may have set the terminal's 16 colours.
+void terminal_screen_forget_palette(TerminalScreen& ts);
+
+// Draws from now on in another colour mode: the program's cells are drawn
+// again by the next frame, what the shell left stays.
+void terminal_screen_set_color_mode(TerminalScreen& ts, ColorMode mode);
 
 // Appends the bytes that bring the terminal up to date with pc; clears the
 // PC's change flags.

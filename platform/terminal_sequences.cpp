@@ -39,6 +39,11 @@ void append_color_parameters(std::string& out, bool truecolor, int32_t color, bo
     append_number(out, color & 255);
 }
 
+void append_palette_color_parameter(std::string& out, int entry, bool foreground) {
+    int base = entry < 8 ? (foreground ? 30 : 40) : (foreground ? 90 : 100) - 8;
+    append_number(out, base + entry);
+}
+
 size_t csi_count_length(int n) {
     return 3 + (n == 1 ? 0 : number_length(n));
 }

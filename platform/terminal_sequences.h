@@ -10,6 +10,8 @@ void append_number(std::string& out, int n);
 // SGR parameters that set a colour (without CSI and final byte): packed RGB
 // in 24-bit mode, an xterm palette index otherwise.
 void append_color_parameters(std::string& out, bool truecolor, int32_t color, bool foreground);
+// The SGR parameter that names one of the terminal's 16 colours.
+void append_palette_color_parameter(std::string& out, int entry, bool foreground);
 
 // Moves the cursor from (from_row, from_column) to (row, column), terminal
 // coordinates from 1, by the shortest form; 0 for from_row means the cursor's

@@ -1,9 +1,12 @@
 #include "tests/e2e/pty_terminal.h"
 
+#include "tests/support/vterm_feed.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -86,8 +89,31 @@ int on_unknown_csi(const char* leader, const long args[], int argcount, const ch
     return 1;
 }
 
+// xterm's 16 colours, as it reports them.
+const char* const XTERM_PALETTE[16] = {
+    "0000/0000/0000", "cdcd/0000/0000", "0000/cdcd/0000", "cdcd/cdcd/0000",
+    "0000/0000/eeee", "cdcd/0000/cdcd", "0000/cdcd/cdcd", "e5e5/e5e5/e5e5",
+    "7f7f/7f7f/7f7f", "ffff/0000/0000", "0000/ffff/0000", "ffff/ffff/0000",
+    "5c5c/5c5c/ffff", "ffff/0000/ffff", "0000/ffff/ffff", "ffff/ffff/ffff",
+};
+
 int on_unknown_osc(const char* command, size_t length, void* user) {
-    self(user).unrecognised.push_back("OSC " + std::string(command, length));
+    PtyTerminal& t = self(user);
+    std::string text(command, length);
+    if (vterm_take_palette_sequence(t.vt, text)) {
+        t.palette_sets++;
+        return 1;
+    }
+    int entry = -1;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "4;%d;%c", &entry, &end) == 2 && end == '?' &&
+        text == "4;" + std::to_string(entry) + ";?" && entry >= 0 && entry < 16) {
+        t.palette_queries++;
+        if (t.answers_palette)
+            t.send("\x1b]4;" + std::to_string(entry) + ";rgb:" + XTERM_PALETTE[entry] + "\x1b\\");
+        return 1;
+    }
+    t.unrecognised.push_back("OSC " + text);
     return 1;
 }
 
@@ -201,19 +227,7 @@ bool PtyTerminal::pump(int timeout_ms) {
 void PtyTerminal::take_output(const char* bytes, size_t length) {
     raw.append(bytes, length);
     bytes_read += length;
-    // libvterm 0.1.4 shows a UTF-8 character split between two writes as
-    // U+FFFD; a terminal joins the parts, so the unfinished end waits here.
-    utf8_tail.append(bytes, length);
-    size_t whole = utf8_tail.size();
-    for (size_t back = 1; back <= 3 && back <= utf8_tail.size(); back++) {
-        uint8_t b = static_cast<uint8_t>(utf8_tail[utf8_tail.size() - back]);
-        if ((b & 0xC0) == 0x80) continue; // a continuation byte: look further back
-        size_t need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-        if (need > back) whole = utf8_tail.size() - back;
-        break;
-    }
-    vterm_input_write(vt, utf8_tail.data(), whole);
-    utf8_tail.erase(0, whole);
+    vterm_feed(vt, held, std::string_view(bytes, length));
     // The program asks where the cursor stands before it draws; a terminal
     // whose cursor is on its first row answers at once.
     if (!answered_cursor_query && raw.find("\x1b[6n") != std::string::npos) {

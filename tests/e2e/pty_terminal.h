@@ -22,7 +22,12 @@ struct PtyTerminal {
     size_t read_size = 4096;
     long long started_ms = 0;
     size_t bytes_read = 0;
-    std::string utf8_tail; // the start of a character whose rest has not come
+    std::string held; // an unfinished end of the output, waiting for its rest
+    // A terminal that reports its 16 colours when asked (as xterm does, with
+    // xterm's colours); libvterm does not.
+    bool answers_palette = false;
+    int palette_queries = 0;
+    int palette_sets = 0; // entries set, which libvterm's palette then shows
 
     VTerm* vt = nullptr;
     VTermScreen* screen = nullptr;

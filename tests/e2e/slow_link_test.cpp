@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -60,8 +61,10 @@ std::string issue_dir() {
     return dir;
 }
 
-bool start(PtyTerminal& term, const std::string& dir, double rate, size_t read_size = 1024) {
+bool start(PtyTerminal& term, const std::string& dir, double rate, size_t read_size = 1024,
+           bool answers_palette = false) {
     term.drain_rate = rate;
+    term.answers_palette = answers_palette;
     term.read_size = read_size;
     return term.start(dir, {LUCIDAWN_TERMINAL_EXE}, {"SDL_AUDIODRIVER=dummy"});
 }
@@ -110,6 +113,7 @@ int64_t read_until_shown(PtyTerminal& term, const Screen& want, int timeout_ms =
 // menu after Down.
 struct Reference {
     Screen tune_menu;
+    size_t tune_menu_bytes = 0;
     Screen main_menu;
 };
 
@@ -121,6 +125,7 @@ const Reference& reference(const std::string& dir) {
     EXPECT_TRUE(term.wait_for("silence"));
     read_until_quiet(term, 1000);
     ref.tune_menu = screen_of(term);
+    ref.tune_menu_bytes = term.bytes_read;
     term.send("\x1b[B\x1b[B\x1b[B\r");
     EXPECT_TRUE(term.wait_for("E L E C T R O N I C"));
     read_until_quiet(term, 500);
@@ -241,6 +246,54 @@ TEST_F(SlowLink, EndingWithOutputPendingStillGivesTheTerminalBack) {
     size_t begin = term.raw.rfind("\x1b[?2026h");
     ASSERT_NE(begin, std::string::npos);
     EXPECT_NE(term.raw.find("\x1b[?2026l", begin), std::string::npos);
+}
+
+// A terminal that reports its palette (xterm does; libvterm and tmux do not)
+// gets its 16 entries set to the DAC's: the same screens, colour for colour,
+// in a fraction of the bytes, and its own entries back at the end, with the
+// last screen kept as it looked.
+TEST_F(SlowLink, ATerminalWithItsOwnPaletteShowsTheSameScreensInFewerBytes) {
+    const Reference& ref = reference(dir);
+    PtyTerminal term;
+    ASSERT_TRUE(start(term, dir, SLOW_LINK, 1024, true));
+    ASSERT_GE(read_until_shown(term, ref.tune_menu), 0)
+        << differences(screen_of(term), ref.tune_menu) << term.screen_text();
+    EXPECT_EQ(term.palette_queries, 16);
+    EXPECT_GT(term.palette_sets, 16 * 2); // the fades go by the palette
+    RecordProperty("tune_menu_bytes", std::to_string(term.bytes_read));
+    RecordProperty("tune_menu_bytes_24bit", std::to_string(ref.tune_menu_bytes));
+    EXPECT_LT(term.bytes_read, ref.tune_menu_bytes / 2);
+
+    term.send("\x1b[B\x1b[B\x1b[B\r"); // silence, then on to the main menu and out
+    ASSERT_TRUE(term.wait_for("E L E C T R O N I C"));
+    read_until_quiet(term, 500);
+    term.send("x");
+    ASSERT_TRUE(term.wait_for("art gallery"));
+    read_until_quiet(term, 500);
+    term.send("\x1b");
+    ASSERT_TRUE(term.wait_for("thank you for checking out lucidawn."));
+    EXPECT_EQ(term.wait_exit(), 0);
+
+    // Each entry's last set is the terminal's own colour.
+    const char* const xterm_red = "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\";
+    size_t last_red = term.raw.rfind("\x1b]4;1;");
+    ASSERT_NE(last_red, std::string::npos);
+    EXPECT_EQ(term.raw.compare(last_red, std::strlen(xterm_red), xterm_red), 0)
+        << testing::PrintToString(term.raw.substr(last_red, 30));
+    // The last screen names no entry: it keeps its look with the terminal's colours.
+    for (int row = 0; row < 25; row++) {
+        for (int column = 0; column < 80; column++) {
+            VTermScreenCell c{};
+            vterm_screen_get_cell(term.screen, VTermPos{row, column}, &c);
+            bool glyph = c.chars[0] != 0 && c.chars[0] != ' ';
+            EXPECT_FALSE(glyph && VTERM_COLOR_IS_INDEXED(&c.fg) &&
+                         !VTERM_COLOR_IS_DEFAULT_FG(&c.fg))
+                << "column " << column + 1 << " row " << row + 1;
+            EXPECT_FALSE(VTERM_COLOR_IS_INDEXED(&c.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&c.bg))
+                << "column " << column + 1 << " row " << row + 1;
+        }
+    }
+    EXPECT_TRUE(split_sequences(term.raw).empty()) << split_sequences(term.raw).front();
 }
 
 } // namespace

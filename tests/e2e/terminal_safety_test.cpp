@@ -5,6 +5,7 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -83,13 +84,31 @@ bool allowed_csi(const std::string& params, char final_byte) {
     return (params == "?25" || params == "?2026") && (final_byte == 'h' || final_byte == 'l');
 }
 
+// An OSC the frontend may send: one of the 16 palette entries set, or asked
+// for (only at start).
+bool allowed_osc(const std::string& content, bool at_start) {
+    static const std::regex SET("4;(1[0-5]|[0-9]);rgb:[0-9a-f]{1,4}/[0-9a-f]{1,4}/[0-9a-f]{1,4}");
+    static const std::regex QUERY("4;(1[0-5]|[0-9]);\\?");
+    return std::regex_match(content, SET) || (at_start && std::regex_match(content, QUERY));
+}
+
 // Every control the output holds that the frontend has no business sending;
-// the one cursor position query it makes at start is allowed first.
+// the palette queries and the one cursor position query it makes at start
+// are allowed first.
 std::vector<std::string> foreign_controls(const std::string& out) {
     std::vector<std::string> found;
     bool first_sequence = true;
     for (size_t i = 0; i < out.size();) {
         uint8_t b = static_cast<uint8_t>(out[i]);
+        if (b == 0x1B && i + 1 < out.size() && out[i + 1] == ']') {
+            size_t end = out.find(ESC "\\", i + 2);
+            std::string content = out.substr(i + 2, end == std::string::npos ? end : end - i - 2);
+            if (end == std::string::npos || !allowed_osc(content, first_sequence))
+                found.push_back("OSC " + content);
+            if (end == std::string::npos) break;
+            i = end + 2;
+            continue;
+        }
         if (b == 0x1B) {
             if (i + 1 >= out.size() || out[i + 1] != '[') {
                 found.push_back("ESC " + out.substr(i + 1, 1));
@@ -222,20 +241,27 @@ TEST_F(TerminalSafety, EscapeSequencesInTheDataShowAsGlyphsAndNeverReachTheTermi
     EXPECT_FALSE(term.altscreen_set);
     EXPECT_FALSE(term.mouse_set);
     EXPECT_EQ(term.bells, 0);
-    // The one answer is to the frontend's own cursor query at start.
+    // The one answer is to the frontend's own cursor query at start; its
+    // palette queries went unanswered, as libvterm does not read them.
     ASSERT_EQ(term.replies.size(), 1u);
     EXPECT_EQ(term.replies[0], ESC "[1;1R");
+    EXPECT_EQ(term.palette_queries, 16);
     for (const std::string& u : term.unrecognised)
         EXPECT_TRUE(u == "CSI ?2026h" || u == "CSI ?2026l") << u;
 
-    // And the bytes themselves.
+    // And the bytes themselves: the queries first, then drawing only.
     const std::string& out = term.raw;
-    EXPECT_EQ(out.find(ESC "]"), std::string::npos);
+    std::string queries;
+    for (int n = 0; n < 16; n++)
+        queries += ESC "]4;" + std::to_string(n) + ";?" ST;
+    queries += ESC "[6n";
+    EXPECT_EQ(out.compare(0, queries.size(), queries), 0)
+        << testing::PrintToString(out.substr(0, 80));
+    EXPECT_EQ(out.find(ESC "]", queries.size()), std::string::npos);
     EXPECT_EQ(out.find(ESC "[?2004"), std::string::npos);
     EXPECT_EQ(out.find(ESC "[?1049"), std::string::npos);
     EXPECT_EQ(out.find(ESC "[?1000"), std::string::npos);
-    EXPECT_EQ(out.find(ESC "[6n"), 0u);
-    EXPECT_EQ(out.find(ESC "[6n", 1), std::string::npos);
+    EXPECT_EQ(out.find(ESC "[6n", queries.size()), std::string::npos);
     EXPECT_EQ(out.find(ESC "[c"), std::string::npos);
     for (const std::string& f : foreign_controls(out))
         ADD_FAILURE() << "sent to the terminal: " << f;
@@ -249,7 +275,12 @@ TEST(ForeignControls, TheScannerCatchesWhatItLooksFor) {
     const Case CASES[] = {
         {ESC "[6n" ESC "[1;1H" ESC "[0;38;2;1;2;3;48;5;17mok\r\n" ESC "[?25l" ESC "[?2026h", 0},
         {ESC "[H" ESC "[6n", 1},
-        {ESC "]0;x\x07", 2},
+        {ESC "]0;x\x07", 1},
+        {ESC "]4;1;?" ST ESC "[6n" ESC "]4;15;rgb:ff/0/abcd" ST, 0},
+        {ESC "[6n" ESC "]4;1;?" ST, 1},    // asked for only at start
+        {ESC "]4;16;rgb:ff/00/00" ST, 1},  // no 17th entry
+        {ESC "]4;1;rgb:ff/00/00;2" ST, 1}, // nothing rides along
+        {ESC "]52;c;eA==" ST, 1},
         {ESC "[8m", 1},
         {ESC "[?1049h", 1},
         {ESC "c", 1},

@@ -150,6 +150,34 @@ TEST(KeyDecoder, RepliesAndReportsAreNoKeys) {
     }
 }
 
+// The frontend reads the terminal's palette from OSC replies: each one that
+// ends whole (BEL or ST) and fits is handed on, nothing else.
+TEST(KeyDecoder, OscRepliesAreHandedOnWhole) {
+    const std::string fits(OSC_REPLY_MAX, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x1b]4;1;rgb:cdcd/0000/0000\x1b\\", "4;1;rgb:cdcd/0000/0000"},
+        {"\x1b]4;9;rgb:ff/00/00\x07", "4;9;rgb:ff/00/00"},
+        {"\x1b]" + fits + "\x07", fits},
+        {"\x1b]" + fits + "y\x07", ""},   // too long
+        {"\x1b]4;1;rgb:1/2/3\x18", ""},   // cancelled
+        {"\x1b]4;1;rgb:1/2/3\x1b[A", ""}, // cut by a key
+        {"\x1bP4;1;rgb:1/2/3\x1b\\", ""}, // a DCS, not an OSC
+        {"\x1b]4;1;a\x07\x1b]4;2;b\x07", "4;1;a|4;2;b"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        KeyDecoder decoder;
+        std::string replies;
+        for (unsigned char b : bytes) {
+            DecodedKeys keys;
+            key_decoder_feed(decoder, b, keys);
+            if (!keys.osc_reply) continue;
+            if (!replies.empty()) replies += '|';
+            replies.append(decoder.osc, static_cast<size_t>(decoder.osc_length));
+        }
+        EXPECT_EQ(replies, expected) << testing::PrintToString(bytes);
+    }
+}
+
 TEST(KeyDecoder, ControlStringsHaveALengthLimit) {
     std::string longest = "\x1b]" + std::string(CONTROL_STRING_MAX, 'a');
     EXPECT_EQ(decode(longest + "\x07q"), "113");

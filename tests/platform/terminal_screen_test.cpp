@@ -2,6 +2,7 @@
 #include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/terminal_screen.h"
+#include "tests/support/vterm_feed.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -10,17 +11,31 @@
 
 namespace {
 
-// An independent terminal that reads exactly what the frontend wrote.
+// An independent terminal that reads exactly what the frontend wrote, and
+// takes the palette sets that libvterm itself does not read.
 struct VirtualTerminal {
     VTerm* vt = vterm_new(25, 80);
     VTermScreen* screen = nullptr;
+    std::string held;
+    int palette_sets = 0;
     VirtualTerminal() {
         vterm_set_utf8(vt, 1);
         screen = vterm_obtain_screen(vt);
+        vterm_screen_set_unrecognised_fallbacks(screen, &FALLBACKS, this);
         vterm_screen_reset(screen, 1);
     }
     ~VirtualTerminal() { vterm_free(vt); }
-    void write(const std::string& bytes) { vterm_input_write(vt, bytes.data(), bytes.size()); }
+    VirtualTerminal(const VirtualTerminal&) = delete;
+    VirtualTerminal& operator=(const VirtualTerminal&) = delete;
+    static int on_osc(const char* command, size_t length, void* user) {
+        auto* self = static_cast<VirtualTerminal*>(user);
+        bool set = vterm_take_palette_sequence(self->vt, std::string_view(command, length));
+        self->palette_sets += set;
+        return set;
+    }
+    static constexpr VTermParserCallbacks FALLBACKS = {nullptr, nullptr, nullptr, nullptr,
+                                                       on_osc,  nullptr, nullptr};
+    void write(const std::string& bytes) { vterm_feed(vt, held, bytes); }
     VTermScreenCell cell(int column, int row) {
         VTermScreenCell c{};
         vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &c);
@@ -136,6 +151,53 @@ TEST_F(TerminalScreenTest, PaletteChangeRedrawsTheCellsWhoseColoursChanged) {
     EXPECT_EQ(term.bg(80, 10), 0x000055u);
 }
 
+// Cells name the terminal's 16 colours, whose entries follow the DAC: a fade
+// step sets the entries that changed and draws no cell.
+TEST_F(TerminalScreenTest, PaletteModeSetsTheEntriesAndNeverRedrawsForAFade) {
+    terminal_screen_reset(ts, ColorMode::PALETTE, 1);
+    pc_cell(3, 3)[0] = 'c';
+    pc_cell(3, 3)[1] = 0x1E; // yellow on blue
+    std::string first = frame();
+    EXPECT_NE(first.find("\x1b[93;44mc"), std::string::npos) << first;
+    term.write(first);
+    EXPECT_EQ(term.palette_sets, 16);
+    EXPECT_EQ(term.fg(3, 3), 0xFFFF55u);
+    EXPECT_EQ(term.bg(3, 3), 0x0000AAu);
+
+    uint8_t dac[DAC_BYTES];
+    for (int i = 0; i < DAC_BYTES; i++)
+        dac[i] = static_cast<uint8_t>(pc.dac[i] / 2);
+    pc_dac_write(dac);
+    std::string step = frame();
+    EXPECT_EQ(step.find("\x1b[3;3H"), std::string::npos) << step; // no cell
+    EXPECT_EQ(step.find("\x1b[93"), std::string::npos) << step;
+    term.write(step);
+    EXPECT_EQ(term.palette_sets, 16 + 15); // black stays black
+    EXPECT_EQ(term.fg(3, 3), 0x7D7D28u);   // 31 and 10 of 63
+    EXPECT_EQ(term.bg(3, 3), 0x000055u);   // 21 of 63
+    EXPECT_EQ(frame(), "");                // nothing changed since
+}
+
+// Once the terminal has reported its palette the program's cells are drawn
+// again in the new mode; the shell's lines above them stay.
+TEST_F(TerminalScreenTest, ChangingColourModeRedrawsTheProgramsCellsOnly) {
+    term.write("$ prompt");
+    pc_cell(1, 2)[0] = 'b';
+    pc_cell(1, 2)[1] = 0x1E;
+    term.write(frame());
+    terminal_screen_set_color_mode(ts, ColorMode::PALETTE);
+    std::string palette = frame();
+    EXPECT_NE(palette.find("\x1b[93;44mb"), std::string::npos) << palette;
+    term.write(palette);
+    terminal_screen_set_color_mode(ts, ColorMode::TRUECOLOR);
+    std::string back = frame();
+    EXPECT_NE(back.find("\x1b[38;2;255;255;85;48;2;0;0;170mb"), std::string::npos) << back;
+    term.write(back);
+    EXPECT_EQ(term.glyph(1, 1), '$');
+    EXPECT_EQ(term.glyph(1, 2), 'b');
+    EXPECT_EQ(term.fg(1, 2), 0xFFFF55u);
+}
+
 TEST_F(TerminalScreenTest, BlinkingCellsShowTheirBackgroundInTheOffPhase) {
     pc_cell(5, 5)[0] = 'B';
     pc_cell(5, 5)[1] = 0x9E;
@@ -206,6 +268,7 @@ class FrameFormsTest : public testing::TestWithParam<FormsCase> {
         int r = entry[0] * 255 / 63, g = entry[1] * 255 / 63, b = entry[2] * 255 / 63;
         if (ts.color_mode == ColorMode::XTERM_256)
             return std::string(ground) + ";5;" + std::to_string(nearest_xterm_color(r, g, b));
+        // The palette's entries hold the DAC's colours: the reference shows them directly.
         return std::string(ground) + ";2;" + std::to_string(r) + ";" + std::to_string(g) + ";" +
                std::to_string(b);
     }
@@ -214,13 +277,9 @@ class FrameFormsTest : public testing::TestWithParam<FormsCase> {
         std::string out;
         render_frame(ts, pc, out);
         bytes += out.size();
-        // Fed in reads of about 1000 bytes, as a terminal gets them (each
-        // ending before an escape: libvterm does not join a split character).
-        for (size_t at = 0; at < out.size();) {
-            size_t end = out.find('\x1b', at + 1000);
-            term.write(out.substr(at, end == std::string::npos ? end : end - at));
-            at = end;
-        }
+        // Fed in reads of 1000 bytes, as a terminal gets them.
+        for (size_t at = 0; at < out.size(); at += 1000)
+            term.write(out.substr(at, 1000));
         if (getenv("DUMP")) fprintf(stderr, "%s\n---\n", out.c_str());
         VirtualTerminal reference;
         reference.write(plain_drawing());
@@ -345,7 +404,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, FrameFormsTest,
                          testing::Values(FormsCase{"Truecolor", ColorMode::TRUECOLOR, false},
                                          FormsCase{"TruecolorRep", ColorMode::TRUECOLOR, true},
                                          FormsCase{"Xterm256", ColorMode::XTERM_256, false},
-                                         FormsCase{"Xterm256Rep", ColorMode::XTERM_256, true}),
+                                         FormsCase{"Xterm256Rep", ColorMode::XTERM_256, true},
+                                         FormsCase{"Palette", ColorMode::PALETTE, false},
+                                         FormsCase{"PaletteRep", ColorMode::PALETTE, true}),
                          [](const testing::TestParamInfo<FormsCase>& info) {
                              return std::string(info.param.name);
                          });
