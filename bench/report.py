@@ -6,7 +6,7 @@ usage: bench/report.py RESULTS_DIR BUILD_DIR
 RESULTS_DIR holds the Google Benchmark JSON files (<name>.json) and the JSON
 objects printed by the measure_*.sh scripts (idle-music.json,
 idle-silence.json, window-idle-music.json, input-eof.json, headless-run.json) and by
-lucidawn_bench_slow_link (slow-link.json). KB is 1000 bytes, MB/s
+lucidawn_bench_slow_link (slow-link.json, slow-link-palette.json). KB is 1000 bytes, MB/s
 10^6 bytes a second.
 """
 
@@ -112,7 +112,8 @@ def terminal_rows(table, terminal, bench):
          "BM_OneRowChanged"),
     ):
         parts = []
-        for suffix, mode in (("_Truecolor", "24-bit"), ("_256", "256 colours")):
+        for suffix, mode in (("_Truecolor", "24-bit"), ("_256", "256 colours"),
+                             ("_Palette", "the terminal's 16 colours set to the DAC's")):
             run = terminal.get(name + suffix)
             if run:
                 parts.append(f"{fmt_bytes(run['bytes_per_frame'])}, "
@@ -218,13 +219,15 @@ def idle_rows(table, music, silence, build):
                   f"bench/measure_idle.sh {build} issue music")
 
 
-def slow_link_rows(table, data, build):
+def slow_link_rows(table, data, build, palette=False):
     command = f"{build}/bench/lucidawn_bench_slow_link (scripts/bench gives its arguments)"
+    kind = ", a terminal that reports its palette" if palette else ""
     if data is None:
-        table.add("Over a slow link", None, command)
+        table.add(f"Over a slow link{kind}", None, command)
         return
     for run in data["rates"]:
         rate = f"{run['rate'] / 1000:.0f} KB/s" if run["rate"] else "unlimited"
+        rate += kind
         table.add(f"Over a slow link ({rate}): start to the faded-in tune menu, real time against "
                   "the program's clock; bytes",
                   f"{run['tune_menu_ms'] / 1000:.2f} s for {data['start_ms'] / 1000:.2f} s; "
@@ -309,6 +312,7 @@ def main():
     idle_rows(table, load(results, "idle-music"), load(results, "idle-silence"), build)
     window_idle_row(table, load(results, "window-idle-music"), build)
     slow_link_rows(table, load(results, "slow-link"), build)
+    slow_link_rows(table, load(results, "slow-link-palette"), build, palette=True)
     input_eof_row(table, load(results, "input-eof"), build)
     headless_row(table, load(results, "headless-run"), build)
     print(machine_line(build, gallery.context or frontend.context))

@@ -56,17 +56,26 @@ void BM_FullRepaintAfterPaletteChange_Truecolor(benchmark::State& state) {
 void BM_FullRepaintAfterPaletteChange_256(benchmark::State& state) {
     run_frames(state, ColorMode::XTERM_256, true);
 }
+// The terminal's own 16 colours, set to the DAC's (a terminal that reports them).
+void BM_FullRepaintAfterPaletteChange_Palette(benchmark::State& state) {
+    run_frames(state, ColorMode::PALETTE, true);
+}
 void BM_OneRowChanged_Truecolor(benchmark::State& state) {
     run_frames(state, ColorMode::TRUECOLOR, false);
 }
 void BM_OneRowChanged_256(benchmark::State& state) {
     run_frames(state, ColorMode::XTERM_256, false);
 }
+void BM_OneRowChanged_Palette(benchmark::State& state) {
+    run_frames(state, ColorMode::PALETTE, false);
+}
 
 BENCHMARK(BM_FullRepaintAfterPaletteChange_Truecolor);
 BENCHMARK(BM_FullRepaintAfterPaletteChange_256);
+BENCHMARK(BM_FullRepaintAfterPaletteChange_Palette);
 BENCHMARK(BM_OneRowChanged_Truecolor);
 BENCHMARK(BM_OneRowChanged_256);
+BENCHMARK(BM_OneRowChanged_Palette);
 
 } // namespace
 
