@@ -117,6 +117,16 @@ struct Reference {
     Screen main_menu;
 };
 
+// From the tune menu: silence, and past the banner to the main menu, whose
+// fade-in has begun on return.
+bool on_to_the_main_menu(PtyTerminal& term) {
+    term.send("\x1b[B\x1b[B\x1b[B\r");
+    if (!term.wait_for("E L E C T R O N I C")) return false;
+    read_until_quiet(term, 500);
+    term.send("x");
+    return term.wait_for("art gallery"); // its first dim frame
+}
+
 const Reference& reference(const std::string& dir) {
     static Reference ref;
     if (!ref.tune_menu.empty()) return ref;
@@ -126,11 +136,7 @@ const Reference& reference(const std::string& dir) {
     read_until_quiet(term, 1000);
     ref.tune_menu = screen_of(term);
     ref.tune_menu_bytes = term.bytes_read;
-    term.send("\x1b[B\x1b[B\x1b[B\r");
-    EXPECT_TRUE(term.wait_for("E L E C T R O N I C"));
-    read_until_quiet(term, 500);
-    term.send("x");
-    EXPECT_TRUE(term.wait_for("art gallery"));
+    EXPECT_TRUE(on_to_the_main_menu(term));
     read_until_quiet(term, 1000);
     term.send("\x1b[B");
     read_until_quiet(term, 1000);
@@ -205,12 +211,7 @@ TEST_F(SlowLink, AKeyDuringAFadeCutsItAndItsScreenComesAtOnce) {
     PtyTerminal term;
     ASSERT_TRUE(start(term, dir, SLOW_LINK));
     ASSERT_GE(read_until_shown(term, ref.tune_menu), 0) << term.screen_text();
-    term.send("\x1b[B\x1b[B\x1b[B\r");
-    ASSERT_TRUE(term.wait_for("E L E C T R O N I C"));
-    read_until_quiet(term, 500);
-    term.send("x");
-    // The main menu's first dim frame: its fade-in has begun.
-    ASSERT_TRUE(term.wait_for("art gallery"));
+    ASSERT_TRUE(on_to_the_main_menu(term));
     int64_t key_ms = now_ms() - term.started_ms;
     term.send("\x1b[B");
     int64_t shown_ms = read_until_shown(term, ref.main_menu);
@@ -264,11 +265,7 @@ TEST_F(SlowLink, ATerminalWithItsOwnPaletteShowsTheSameScreensInFewerBytes) {
     RecordProperty("tune_menu_bytes_24bit", std::to_string(ref.tune_menu_bytes));
     EXPECT_LT(term.bytes_read, ref.tune_menu_bytes / 2);
 
-    term.send("\x1b[B\x1b[B\x1b[B\r"); // silence, then on to the main menu and out
-    ASSERT_TRUE(term.wait_for("E L E C T R O N I C"));
-    read_until_quiet(term, 500);
-    term.send("x");
-    ASSERT_TRUE(term.wait_for("art gallery"));
+    ASSERT_TRUE(on_to_the_main_menu(term));
     read_until_quiet(term, 500);
     term.send("\x1b");
     ASSERT_TRUE(term.wait_for("thank you for checking out lucidawn."));
