@@ -89,13 +89,16 @@ int on_unknown_csi(const char* leader, const long args[], int argcount, const ch
     return 1;
 }
 
-// xterm's 16 colours, as it reports them.
+} // namespace
+
 const char* const XTERM_PALETTE[16] = {
     "0000/0000/0000", "cdcd/0000/0000", "0000/cdcd/0000", "cdcd/cdcd/0000",
     "0000/0000/eeee", "cdcd/0000/cdcd", "0000/cdcd/cdcd", "e5e5/e5e5/e5e5",
     "7f7f/7f7f/7f7f", "ffff/0000/0000", "0000/ffff/0000", "ffff/ffff/0000",
     "5c5c/5c5c/ffff", "ffff/0000/ffff", "0000/ffff/ffff", "ffff/ffff/ffff",
 };
+
+namespace {
 
 int on_unknown_osc(const char* command, size_t length, void* user) {
     PtyTerminal& t = self(user);

@@ -8,6 +8,10 @@
 #include <vector>
 
 struct VTerm;
+
+// xterm's 16 colours as it reports them ("rrrr/gggg/bbbb"): what a
+// PtyTerminal that answers palette queries answers.
+extern const char* const XTERM_PALETTE[16];
 struct VTermScreen;
 
 struct PtyTerminal {

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -180,6 +179,22 @@ std::vector<std::string> split_sequences(const std::string& out) {
     return found;
 }
 
+// The last set of each of the 16 entries is the terminal's own colour, as it
+// reported it (an xterm's).
+testing::AssertionResult palette_given_back(const PtyTerminal& term) {
+    for (int n = 0; n < 16; n++) {
+        std::string set = "\x1b]4;" + std::to_string(n) + ";";
+        size_t last = term.raw.rfind(set);
+        std::string want = set + "rgb:" + XTERM_PALETTE[n] + "\x1b\\";
+        if (last == std::string::npos)
+            return testing::AssertionFailure() << "entry " << n << " never set";
+        if (term.raw.compare(last, want.size(), want) != 0)
+            return testing::AssertionFailure() << "entry " << n << " is left as "
+                                               << testing::PrintToString(term.raw.substr(last, 30));
+    }
+    return testing::AssertionSuccess();
+}
+
 class SlowLink : public testing::Test {
   protected:
     void SetUp() override { dir = issue_dir(); }
@@ -234,19 +249,27 @@ TEST_F(SlowLink, TinyReadsNeverSplitASequenceAndTheLastScreenIsExact) {
     EXPECT_TRUE(split_sequences(term.raw).empty()) << split_sequences(term.raw).front();
 }
 
+// Ended in the fade after the banner, with output pending; on a terminal that
+// reports its palette too, whose entries then come back as they were.
 TEST_F(SlowLink, EndingWithOutputPendingStillGivesTheTerminalBack) {
-    PtyTerminal term;
-    ASSERT_TRUE(start(term, dir, SLOW_LINK));
-    ASSERT_TRUE(term.wait_for("sorry about this."));
-    kill(term.pid, SIGTERM); // in the fade that follows the banner
-    int64_t asked_ms = now_ms();
-    EXPECT_EQ(term.wait_exit(), 128 + SIGTERM);
-    EXPECT_LT(now_ms() - asked_ms, 5000);
-    EXPECT_TRUE(split_sequences(term.raw).empty()) << split_sequences(term.raw).front();
-    EXPECT_TRUE(term.cursor_visible);
-    size_t begin = term.raw.rfind("\x1b[?2026h");
-    ASSERT_NE(begin, std::string::npos);
-    EXPECT_NE(term.raw.find("\x1b[?2026l", begin), std::string::npos);
+    for (bool palette : {false, true}) {
+        SCOPED_TRACE(palette ? "the terminal's own palette" : "24-bit");
+        PtyTerminal term;
+        ASSERT_TRUE(start(term, dir, SLOW_LINK, 1024, palette));
+        ASSERT_TRUE(term.wait_for("sorry about this."));
+        kill(term.pid, SIGTERM);
+        int64_t asked_ms = now_ms();
+        EXPECT_EQ(term.wait_exit(), 128 + SIGTERM);
+        EXPECT_LT(now_ms() - asked_ms, 5000);
+        EXPECT_TRUE(split_sequences(term.raw).empty()) << split_sequences(term.raw).front();
+        EXPECT_TRUE(term.cursor_visible);
+        size_t begin = term.raw.rfind("\x1b[?2026h");
+        ASSERT_NE(begin, std::string::npos);
+        EXPECT_NE(term.raw.find("\x1b[?2026l", begin), std::string::npos);
+        if (!palette) continue;
+        EXPECT_GT(term.palette_sets, 16);
+        EXPECT_TRUE(palette_given_back(term));
+    }
 }
 
 // A terminal that reports its palette (xterm does; libvterm and tmux do not)
@@ -271,12 +294,7 @@ TEST_F(SlowLink, ATerminalWithItsOwnPaletteShowsTheSameScreensInFewerBytes) {
     ASSERT_TRUE(term.wait_for("thank you for checking out lucidawn."));
     EXPECT_EQ(term.wait_exit(), 0);
 
-    // Each entry's last set is the terminal's own colour.
-    const char* const xterm_red = "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\";
-    size_t last_red = term.raw.rfind("\x1b]4;1;");
-    ASSERT_NE(last_red, std::string::npos);
-    EXPECT_EQ(term.raw.compare(last_red, std::strlen(xterm_red), xterm_red), 0)
-        << testing::PrintToString(term.raw.substr(last_red, 30));
+    EXPECT_TRUE(palette_given_back(term));
     // The last screen names no entry: it keeps its look with the terminal's colours.
     for (int row = 0; row < 25; row++) {
         for (int column = 0; column < 80; column++) {
