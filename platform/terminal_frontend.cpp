@@ -67,11 +67,10 @@ DecodedKeys feed_decoder(KeyDecoder& decoder, uint8_t byte) {
     return keys;
 }
 
-// Once the terminal has reported its 16 colours, the frames set them.
+// Once the terminal has reported its 16 colours, the frames set them; the
+// restore bytes, made once, mark that the switch was made.
 void use_palette_once_reported() {
-    if (!palette_fully_reported(terminal.palette) ||
-        terminal.screen.color_mode == ColorMode::PALETTE || terminal.palette_restore_length != 0)
-        return;
+    if (!palette_fully_reported(terminal.palette) || terminal.palette_restore_length != 0) return;
     terminal.palette_restore_length = format_palette_restore(
         terminal.palette, terminal.palette_restore, sizeof terminal.palette_restore);
     if (terminal.palette_restore_length == 0) return;

@@ -32,6 +32,14 @@ bool is_rgb_spec(std::string_view spec) {
     return spec.empty();
 }
 
+// "ESC ] 4 ; n ;", which every query, set and restore of entry n starts with.
+void append_entry_start(std::string& out, int entry) {
+    out += OSC;
+    out += "4;";
+    append_number(out, entry);
+    out += ';';
+}
+
 void append_hex_byte(std::string& out, int value) {
     static const char DIGITS[] = "0123456789abcdef";
     out += DIGITS[(value >> 4) & 15];
@@ -42,10 +50,8 @@ void append_hex_byte(std::string& out, int value) {
 
 void append_palette_queries(std::string& out) {
     for (int n = 0; n < TERMINAL_PALETTE_COLORS; n++) {
-        out += OSC;
-        out += "4;";
-        append_number(out, n);
-        out += ";?";
+        append_entry_start(out, n);
+        out += '?';
         out += ST;
     }
 }
@@ -79,10 +85,8 @@ int ansi_color_of_vga(int vga_color) {
 }
 
 void append_palette_set(std::string& out, int entry, int32_t rgb) {
-    out += OSC;
-    out += "4;";
-    append_number(out, entry);
-    out += ";rgb:";
+    append_entry_start(out, entry);
+    out += "rgb:";
     append_hex_byte(out, rgb >> 16);
     out += '/';
     append_hex_byte(out, rgb >> 8);
@@ -95,10 +99,7 @@ size_t format_palette_restore(const TerminalPalette& palette, char* buffer, size
     std::string out;
     for (int n = 0; n < TERMINAL_PALETTE_COLORS; n++) {
         if ((palette.reported & (1u << n)) == 0) continue;
-        out += OSC;
-        out += "4;";
-        append_number(out, n);
-        out += ';';
+        append_entry_start(out, n);
         out += palette.spec[n];
         out += ST;
     }

@@ -21,8 +21,9 @@ enum class CellState : uint8_t {
 };
 
 // One cell as the terminal shows it. Colours are terminal colours (packed RGB,
-// a 256-colour index or one of the 16 entries), so a palette change redraws only the cells whose
-// colour really changed. A blank shows no foreground: its fg does not count.
+// a 256-colour index or one of the 16 entries), so a palette change redraws
+// only the cells whose colour really changed. A blank shows no foreground:
+// its fg does not count.
 struct ShadowCell {
     CellState state = CellState::FOREIGN;
     uint8_t ch = 0;

@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <regex>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,13 +107,13 @@ int on_unknown_osc(const char* command, size_t length, void* user) {
         t.palette_sets++;
         return 1;
     }
-    int entry = -1;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "4;%d;%c", &entry, &end) == 2 && end == '?' &&
-        text == "4;" + std::to_string(entry) + ";?" && entry >= 0 && entry < 16) {
+    static const std::regex QUERY("4;(1[0-5]|[0-9]);\\?");
+    std::smatch query;
+    if (std::regex_match(text, query, QUERY)) {
         t.palette_queries++;
         if (t.answers_palette)
-            t.send("\x1b]4;" + std::to_string(entry) + ";rgb:" + XTERM_PALETTE[entry] + "\x1b\\");
+            t.send("\x1b]4;" + query.str(1) + ";rgb:" + XTERM_PALETTE[std::stoi(query.str(1))] +
+                   "\x1b\\");
         return 1;
     }
     t.unrecognised.push_back("OSC " + text);
