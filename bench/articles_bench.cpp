@@ -2,7 +2,7 @@
 #include "articles/viewer_state.h"
 #include "bench/long_article.h"
 #include "platform/frontend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "screen/console.h"
 #include "screen/palette_fader.h"

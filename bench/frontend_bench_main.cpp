@@ -4,7 +4,7 @@
 #include "bench/pty_sink.h"
 #include "platform/frontend.h"
 #include "platform/pc.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "bench/frontend_rig.h"
 #include "platform/frontend.h"
 #include "platform/pc.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "screen/builtin_screens.h"
 #include "screen/palette_fader.h"
 

@@ -4,7 +4,7 @@
 #include "gallery/ansi_canvas.h"
 #include "platform/frontend.h"
 #include "platform/pc.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "screen/console.h"
 #include "screen/palette_fader.h"
 

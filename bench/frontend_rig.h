@@ -2,7 +2,7 @@
 // pty_sink, with no keys arriving, and the counters of what it wrote.
 #pragma once
 
-#include "platform/terminal_screen.h"
+#include "platform/terminal/terminal_screen.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "gallery/ansi_canvas.h"
 #include "gallery/picture_viewer.h"
 #include "platform/frontend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "screen/console.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // it after every change and the PNG writer once.
 #include "platform/frontend.h"
 #include "platform/pc.h"
-#include "platform/vga_raster.h"
+#include "platform/vga/vga_raster.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

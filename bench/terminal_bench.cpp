@@ -1,7 +1,7 @@
 // What the terminal frontend writes per frame: bytes and time to build them.
 #include "platform/frontend.h"
 #include "platform/pc.h"
-#include "platform/terminal_screen.h"
+#include "platform/terminal/terminal_screen.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -1,9 +1,9 @@
 // lucidawn-make-icon OUT.png SCALE: the desktop icon, the "lu" of the title
 // art as the VGA draws it, 128x128 pixels times SCALE (nearest neighbour).
 #include "platform/frontend.h"
-#include "platform/headless.h"
-#include "platform/screen_png.h"
-#include "platform/vga_raster.h"
+#include "platform/headless/headless.h"
+#include "platform/vga/screen_png.h"
+#include "platform/vga/vga_raster.h"
 #include "screen/builtin_screens.h"
 #include "screen/console.h"
 

@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "platform/frontend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "screen/console.h"
 
 #include <cstdlib>

@@ -92,3 +92,32 @@ int cp437_from_unicode(char32_t code_point) {
     if (it == REVERSE.end() || it->code_point != code_point) return -1;
     return it->byte;
 }
+
+std::string cp437_from_utf8(std::string_view utf8) {
+    std::string bytes;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        auto lead = static_cast<uint8_t>(utf8[i]);
+        if (lead < 0x80) {
+            bytes += static_cast<char>(lead);
+            i++;
+            continue;
+        }
+        int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                    : 0;
+        char32_t code_point = lead & (0x7F >> length);
+        int taken = 1;
+        while (taken < length && i + taken < utf8.size() &&
+               (static_cast<uint8_t>(utf8[i + taken]) & 0xC0) == 0x80) {
+            code_point = (code_point << 6) | (static_cast<uint8_t>(utf8[i + taken]) & 0x3F);
+            taken++;
+        }
+        i += taken;
+        if (length == 0 || taken < length) continue;
+        int byte = cp437_from_unicode(code_point);
+        if (byte > 0) bytes += static_cast<char>(byte);
+    }
+    return bytes;
+}

@@ -27,3 +27,9 @@ constexpr uint8_t KEY_INSERT = 0x52;
 constexpr uint8_t KEY_DELETE = 0x53;
 constexpr uint8_t KEY_F11 = 0x85;
 constexpr uint8_t KEY_F12 = 0x86;
+
+// A key as an edition hands it to the PC: a byte, or a scan code after a 0.
+struct DecodedKey {
+    uint8_t code = 0;
+    bool extended = false; // code is a scan code, read after a 0 byte
+};

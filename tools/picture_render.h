@@ -3,7 +3,7 @@
 // once, plus a contact sheet of them all.
 #pragma once
 
-#include "platform/vga_raster.h"
+#include "platform/vga/vga_raster.h"
 
 #include <string>
 #include <vector>

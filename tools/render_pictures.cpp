@@ -2,8 +2,8 @@
 // its full height, drawn by the reader's interpreter; and a contact sheet.
 #include "articles/title_index.h"
 #include "platform/frontend.h"
-#include "platform/headless.h"
-#include "platform/screen_png.h"
+#include "platform/headless/headless.h"
+#include "platform/vga/screen_png.h"
 #include "tools/picture_render.h"
 
 #include <cstdio>

@@ -2,11 +2,11 @@
 // (no typed byte is lost) and is one the PC keyboard can give. A palette
 // reply taken from them goes back to the terminal at the end: what goes back
 // is only the 16 entries' sets, with nothing riding along.
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include "fuzz/fuzz_support.h"
 #include "platform/pc_keys.h"
-#include "platform/terminal_palette.h"
+#include "platform/terminal/terminal_palette.h"
 
 #include <bit>
 #include <string_view>

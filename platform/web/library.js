@@ -1,4 +1,4 @@
-// The web frontend's imports (platform/web_imports.h). Each hands its work to
+// The web frontend's imports (platform/web/web_imports.h). Each hands its work to
 // the page's script, which passes itself in as Module.page; the three that
 // wait suspend the program through Asyncify until the page wakes it.
 mergeInto(LibraryManager.library, {

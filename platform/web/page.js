@@ -13,7 +13,7 @@ const DRAW_LOG_LENGTH = 4096;
 // before it goes on without the tune.
 const REPLAYER_PATIENCE_MS = 20000;
 
-// Key kinds as the program takes them (platform/web_imports.h).
+// Key kinds as the program takes them (platform/web/web_imports.h).
 const EXTENDED = 0x10000;
 const CHARACTER = 0x20000;
 const BYTE = 0x30000;

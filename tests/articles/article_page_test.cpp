@@ -1,7 +1,7 @@
 // The page of the article viewer: rows, colours, colour codes, the limits of
 // top_line and unusual lines.
 #include "articles/viewer_state.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "tests/articles/article_fixture.h"
 #include "tests/support/test_support.h"

@@ -4,7 +4,7 @@
 #include "platform/cp437.h"
 #include "platform/frontend.h"
 #include "platform/pc.h"
-#include "platform/terminal_screen.h"
+#include "platform/terminal/terminal_screen.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/support/test_support.h"
 

@@ -1,6 +1,6 @@
 #include "gallery/ansi_canvas.h"
 #include "gallery/picture_viewer.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "screen/console.h"
 #include "screen/palette_fader.h"

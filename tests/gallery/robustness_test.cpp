@@ -3,7 +3,7 @@
 #include "articles/title_index.h"
 #include "gallery/ansi_canvas.h"
 #include "gallery/picture_viewer.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/gallery/gallery_harness.h"
 #include "tests/support/in_process_run.h"
 #include "tests/support/test_support.h"

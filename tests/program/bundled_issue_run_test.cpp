@@ -6,7 +6,7 @@
 #include "gallery/ansi_canvas.h"
 #include "gallery/picture_viewer.h"
 #include "platform/cp437.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/program/magazine_run.h"
 #include "tests/support/in_process_run.h"
 #include "tests/support/test_support.h"

@@ -1,5 +1,5 @@
 #include "platform/frontend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "screen/console.h"
 #include "tests/support/test_support.h"

@@ -1,6 +1,6 @@
 #include "tests/support/in_process_run.h"
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "screen/console.h"
 #include "tests/support/test_support.h"

@@ -2,7 +2,7 @@
 
 #include "music/music_menu.h"
 #include "platform/frontend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "screen/palette_fader.h"
 #include "tests/support/test_support.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/test_support.h"
 
 #include "platform/frontend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "screen/console.h"
 

@@ -1,0 +1,96 @@
+// State of the terminal frontend.
+#pragma once
+
+#include "platform/host_clock.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_palette.h"
+#include "platform/terminal/terminal_screen.h"
+
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <termios.h>
+
+struct Terminal {
+    int in_fd = 0;
+    int out_fd = 1;
+    bool is_tty = false; // standard input is a terminal too (standard output always is)
+    termios saved_modes{};
+    bool modes_changed = false;
+    bool output_changed = false; // frames went out: colours set, cursor hidden
+    int saved_in_flags = 0;
+    bool fits = true;         // at least 80x25
+    bool input_ended = false; // standard input is not a terminal and reached its end
+    volatile sig_atomic_t hung_up = 0;
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t continued = 0;
+    volatile sig_atomic_t exit_signal = 0; // SIGINT, SIGTERM, SIGHUP or SIGQUIT received
+    int wake_pipe[2] = {-1, -1};           // signals wake the waiting loop through it
+    int saved_stderr = -1;
+    TerminalScreen screen;
+    KeyDecoder decoder;
+    int saved_out_flags = 0;
+    std::string outbox;         // bytes the terminal has not taken yet
+    size_t frame_length = 0;    // the last frame's bytes, when it ends the outbox; else 0
+    std::string pending_stdout; // the program's standard output, shown at exit
+    int64_t epoch_ns = 0;
+    int64_t pause_deadline_ns = 0;
+    int64_t last_input_ns = 0;
+    int64_t next_blink_ns = 0;
+    int64_t last_bell_ns = 0;
+    uint64_t frames_written = 0;
+    uint64_t bytes_written = 0;
+    // Bytes that give the terminal back; kept ready so that a signal handler
+    // can write them without building anything.
+    char restore_sequence[64] = "\x1b[0m\x1b[?25h";
+    size_t restore_length = 10;
+    // The terminal's 16 colours as it reported them, set back before the
+    // rest when the frames have set them (PALETTE mode).
+    bool palette_asked = false;
+    TerminalPalette palette;
+    ColorMode fallback_mode = ColorMode::TRUECOLOR; // the mode without the palette
+    char palette_restore[512] = {};
+    size_t palette_restore_length = 0;
+};
+
+extern Terminal terminal;
+
+// Takes over the terminal: raw mode, signal handlers, the cursor's row. Ends
+// the program with a message when standard output is no terminal.
+void terminal_start();
+
+// Writes everything, waiting while the terminal is slow; gives up on a gone or
+// stalled terminal. Returns how many bytes went out.
+size_t write_all(int fd, const char* data, size_t size);
+
+// Output that never blocks (terminal_output.cpp).
+// Writes what the terminal takes now.
+void flush_output();
+// Queues bytes that are not a frame (a message, a bell).
+void queue_output(std::string_view bytes);
+// Renders the newest screen after what the terminal will surely get.
+void queue_frame();
+// Waits for the outbox to empty, until the deadline at most.
+void drain_output(int64_t deadline_ns);
+// Before a way out: the outbox sent within the deadline, or else only to the
+// end of a run, so that the restoring bytes stand on their own.
+void end_output_cleanly(int64_t deadline_ns);
+
+// Giving the terminal back (terminal_modes.cpp).
+void enter_raw_mode();
+// Async-signal-safe: only write(), tcsetattr() and fcntl().
+void restore_terminal_now();
+// Readies what restore_terminal_now writes: the cursor ends where the
+// emulated one stands.
+void prepare_restore_sequence();
+void install_signal_handlers();
+// Again after a stop, which went through the default action.
+void catch_stop_signal();
+// Ends the program from the main thread once an exit signal has come.
+void exit_on_signal();
+// Library messages on standard error must not land on the screen.
+void silence_stderr();
+void restore_stderr();
+void restore_at_exit();

@@ -1,0 +1,151 @@
+// The web frontend: presents the emulated PC on the page's canvas and feeds it
+// the page's keys. Nothing is drawn while nothing changes; every wait hands
+// the browser its event loop back.
+#include "platform/audio_out.h"
+#include "platform/cp437.h"
+#include "platform/frontend.h"
+#include "platform/host_clock.h"
+#include "platform/pc.h"
+#include "platform/vga/vga_changes.h"
+#include "platform/web/web.h"
+#include "platform/web/web_imports.h"
+
+#include <cstring>
+
+WebPage web_page;
+
+namespace {
+
+// A browser may hold a timer back by several frames (a busy machine, a
+// collection), far more than a terminal's sleep overshoots: a pause that late
+// still continues the previous one, and a fade catches up on its next steps.
+constexpr int64_t BROWSER_PAUSE_CHAIN_SLACK_NS = 250'000'000;
+
+VgaBlink blink_now(const VgaText& text) {
+    return web_page.blink_enabled ? vga_visible_blink(text, frontend_now_ms()) : VgaBlink{};
+}
+
+void take_keys() {
+    for (int key = web_take_key(); key != WEB_NO_KEY; key = web_take_key()) {
+        int value = key & WEB_KEY_VALUE_MASK;
+        switch (key & WEB_KEY_KIND_MASK) {
+            case WEB_KEY_EXTENDED: pc_push_extended_key(static_cast<uint8_t>(value)); break;
+            case WEB_KEY_BYTE: pc_push_key_byte(static_cast<uint8_t>(value)); break;
+            case WEB_KEY_CHARACTER: {
+                int byte = cp437_from_unicode(static_cast<char32_t>(value));
+                if (byte > 0) pc_push_key_byte(static_cast<uint8_t>(byte));
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+// The screen has settled (the program waits for a key, or has ended): its
+// text goes to the page's live region, once per change.
+void publish_screen_text() {
+    std::string text = screen_text_for_readers(pc.screen);
+    if (text == web_page.published_text) return;
+    web_page.published_text = text;
+    web_screen_text(text.data(), text.size());
+}
+
+// Milliseconds until the next blink phase, or -1 when nothing blinks.
+double blink_timeout_ms() {
+    if (!web_page.blink_enabled) return -1;
+    uint64_t now = frontend_now_ms();
+    int64_t next = vga_next_visible_change_ms(vga_text_of_pc(), now);
+    return next < 0 ? -1 : static_cast<double>(next - static_cast<int64_t>(now));
+}
+
+} // namespace
+
+std::string screen_text_for_readers(const uint8_t* screen) {
+    std::string text;
+    for (int row = 0; row < SCREEN_ROWS; row++) {
+        std::string line;
+        for (int column = 0; column < SCREEN_COLUMNS; column++) {
+            uint8_t ch = screen[(row * SCREEN_COLUMNS + column) * 2];
+            // Frames, shades and blocks are pictures, not words.
+            bool blank = ch == 0 || ch == 0xFF || (ch >= 0xB0 && ch <= 0xDF);
+            line += blank ? std::string_view(" ") : cp437_utf8(ch);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line;
+        text += '\n';
+    }
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text;
+}
+
+void frontend_reset() {
+    web_page = WebPage{};
+}
+
+void web_start() {
+    web_page = WebPage{};
+    web_page.blink_enabled = web_blink_enabled() != 0;
+    web_page.epoch_ns = monotonic_ns();
+    web_page.raster.resize(vga_raster_bytes(SCREEN_ROWS));
+}
+
+void frontend_present() {
+    VgaText text = vga_text_of_pc();
+    VgaBlink blink = blink_now(text);
+    // The page keeps what the host showed before; scrolls need no mirroring.
+    pc.screen_replaced = false;
+    pc.pending_scroll_top = pc.pending_scroll_bottom = pc.pending_scroll_lines = 0;
+    if (vga_drawn_same(web_page.drawn, text, blink)) return;
+    WebPage& w = web_page;
+    bool palette_changed = w.drawn.valid && std::memcmp(w.drawn.dac, text.dac, DAC_BYTES) != 0;
+    vga_drawn_remember(&w.drawn, text, blink);
+    pc.dac_changed = false;
+    vga_raster_draw(text, blink, w.raster.data());
+    web_draw(w.raster.data(), VGA_SCREEN_WIDTH_PX, VGA_SCREEN_HEIGHT_PX, palette_changed ? 1 : 0,
+             blink.characters_lit ? 1 : 0);
+}
+
+void frontend_wait_for_key() {
+    take_keys();
+    publish_screen_text();
+    while (pc.keys.count == 0) {
+        web_wait(blink_timeout_ms(), 1);
+        take_keys();
+        frontend_present();
+    }
+}
+
+void frontend_poll_keys() {
+    take_keys();
+}
+
+void frontend_pause_ms(uint32_t ms) {
+    int64_t deadline =
+        next_pause_deadline_ns(&web_page.pause_deadline_ns, ms, BROWSER_PAUSE_CHAIN_SLACK_NS);
+    // Each wait gives the browser its turn to show the frame.
+    for (int64_t now = monotonic_ns(); now < deadline; now = monotonic_ns()) {
+        web_wait(static_cast<double>(deadline - now) / 1e6, 0);
+        take_keys();
+        frontend_present();
+    }
+}
+
+uint64_t frontend_now_ms() {
+    return static_cast<uint64_t>((monotonic_ns() - web_page.epoch_ns) / 1'000'000);
+}
+
+void frontend_beep() {}
+
+void frontend_trace(std::string_view) {}
+
+void frontend_write_stdout(std::string_view text) {
+    web_page.pending_stdout.append(text);
+}
+
+void frontend_exit(int code) {
+    frontend_present();
+    audio_shutdown();
+    publish_screen_text();
+    web_exit(code, web_page.pending_stdout.data(), web_page.pending_stdout.size());
+    __builtin_unreachable();
+}
