@@ -32,17 +32,17 @@ void read_article_body(FILE* file) {
         }
         std::string line = read_data_line(file, ARTICLE_LINE_MAX);
         switch (classify_line(line)) {
-            case LineKind::title: continue; // dropped
-            case LineKind::byline:
+            case LineKind::TITLE: continue; // dropped
+            case LineKind::BYLINE:
                 line[0] = ' ';
                 v.article_byline = line;
                 continue;
-            case LineKind::end:
+            case LineKind::END:
                 v.end_seen = true;
                 v.line_count = static_cast<int16_t>(slot);
                 v.article_lines[slot].clear();
                 return;
-            case LineKind::text: v.article_lines[slot] = line; break;
+            case LineKind::TEXT: v.article_lines[slot] = line; break;
         }
         // A 251st text line with no end line before it: the article keeps its
         // first 250 lines, and the slot after them stays empty.

@@ -60,13 +60,13 @@ uint8_t read_data_byte(FILE* file) {
 
 LineKind classify_line(std::string_view line) {
     if (line.empty()) {
-        return LineKind::text;
+        return LineKind::TEXT;
     }
     switch (static_cast<uint8_t>(line[0])) {
-        case TITLE_MARK: return LineKind::title;
-        case BYLINE_MARK: return LineKind::byline;
-        case END_MARK: return LineKind::end;
-        default: return LineKind::text;
+        case TITLE_MARK: return LineKind::TITLE;
+        case BYLINE_MARK: return LineKind::BYLINE;
+        case END_MARK: return LineKind::END;
+        default: return LineKind::TEXT;
     }
 }
 

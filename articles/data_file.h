@@ -34,7 +34,7 @@ constexpr size_t PICTURE_LINE_MAX = 255;
 // Index texts (titles, bylines) keep this many bytes of their line.
 constexpr size_t INDEX_TEXT_MAX = 80;
 
-enum class LineKind { text, title, byline, end };
+enum class LineKind { TEXT, TITLE, BYLINE, END };
 
 // The next line, at most maximum bytes of it, moving past its line end. At the
 // end of the file or at a 0x1A byte: an empty line, and the file stays there.

@@ -27,8 +27,8 @@ void fill_index(TitleIndex& index, FILE* file) {
         std::string line = read_data_line(file, INDEX_LINE_MAX);
         if (slot <= INDEX_CAPACITY) {
             switch (classify_line(line)) {
-                case LineKind::title: index.slots[slot].title = index_text(line); break;
-                case LineKind::byline:
+                case LineKind::TITLE: index.slots[slot].title = index_text(line); break;
+                case LineKind::BYLINE:
                     index.slots[slot].byline = index_text(line);
                     slot++;
                     break;

@@ -12,7 +12,7 @@
 namespace {
 
 // The file every issue has; its absence means the folder holds no issue.
-constexpr const char* kIssueMarker = "ARTICLE.DAT";
+constexpr const char* ISSUE_MARKER = "ARTICLE.DAT";
 
 std::string executable_directory() {
     char path[PATH_MAX];
@@ -25,7 +25,7 @@ std::string executable_directory() {
 
 } // namespace
 
-const char* const start_options_help = "  --issue DIR   read the issue's data files from DIR\n"
+const char* const START_OPTIONS_HELP = "  --issue DIR   read the issue's data files from DIR\n"
                                        "  --help        show this help and exit\n"
                                        "  --version     show the version and exit\n";
 
@@ -38,16 +38,16 @@ StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
         options->version = true;
     } else if (std::strncmp(arg, "--issue=", 8) == 0) {
         options->issue_dir = arg + 8;
-        if (options->issue_dir.empty()) return StartOptionResult::missing_value;
+        if (options->issue_dir.empty()) return StartOptionResult::MISSING_VALUE;
     } else if (std::strcmp(arg, "--issue") == 0) {
-        if (*i + 1 >= args.size()) return StartOptionResult::missing_value;
+        if (*i + 1 >= args.size()) return StartOptionResult::MISSING_VALUE;
         options->issue_dir = args[++*i];
-        if (options->issue_dir.empty()) return StartOptionResult::missing_value;
+        if (options->issue_dir.empty()) return StartOptionResult::MISSING_VALUE;
     } else {
-        return StartOptionResult::not_mine;
+        return StartOptionResult::NOT_MINE;
     }
     ++*i;
-    return StartOptionResult::taken;
+    return StartOptionResult::TAKEN;
 }
 
 bool take_start_options(std::vector<char*>* args, StartOptions* options, std::string* error) {
@@ -55,11 +55,11 @@ bool take_start_options(std::vector<char*>* args, StartOptions* options, std::st
     size_t i = 0;
     while (i < args->size()) {
         switch (take_start_option(*args, &i, options)) {
-            case StartOptionResult::taken: break;
-            case StartOptionResult::missing_value:
+            case StartOptionResult::TAKEN: break;
+            case StartOptionResult::MISSING_VALUE:
                 *error = "--issue needs a directory";
                 return false;
-            case StartOptionResult::not_mine: rest.push_back(args->at(i++)); break;
+            case StartOptionResult::NOT_MINE: rest.push_back(args->at(i++)); break;
         }
     }
     *args = std::move(rest);
@@ -70,13 +70,13 @@ std::string installed_issue_directory() {
     std::string bindir = executable_directory();
     if (bindir.empty()) return {};
     std::string issue = bindir + "/" + LUCIDAWN_INSTALLED_ISSUE_FROM_BINDIR;
-    return dos_file_present(issue.c_str(), kIssueMarker) ? issue : std::string();
+    return dos_file_present(issue.c_str(), ISSUE_MARKER) ? issue : std::string();
 }
 
 bool enter_issue_directory(const StartOptions& options, std::string* error) {
     std::string dir = options.issue_dir;
     if (dir.empty()) {
-        if (dos_file_present(".", kIssueMarker)) return true;
+        if (dos_file_present(".", ISSUE_MARKER)) return true;
         dir = installed_issue_directory();
         if (dir.empty()) return true; // the program reports the missing files
     }

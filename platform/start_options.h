@@ -12,7 +12,7 @@ struct StartOptions {
     std::string issue_dir; // empty: no --issue
 };
 
-enum class StartOptionResult { not_mine, taken, missing_value };
+enum class StartOptionResult { NOT_MINE, TAKEN, MISSING_VALUE };
 
 // Takes the option at args[*i] (with its value, advancing *i past it) when it
 // is one of ours.
@@ -42,8 +42,8 @@ int print_and_exit_code(const std::string& text);
 
 // The exit codes of a bad command line and of an issue folder that cannot be
 // entered (sysexits.h's EX_USAGE and EX_NOINPUT).
-constexpr int kExitUsage = 64;
-constexpr int kExitNoInput = 66;
+constexpr int EXIT_USAGE = 64;
+constexpr int EXIT_NO_INPUT = 66;
 
 // The lines about --issue, --help and --version for each executable's usage.
-extern const char* const start_options_help;
+extern const char* const START_OPTIONS_HELP;

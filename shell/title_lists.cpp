@@ -27,7 +27,7 @@ constexpr int BYLINE_END_COLUMN = 67;
 constexpr size_t TITLE_FIT = 67;
 constexpr size_t BYLINE_FIT = 67;
 
-enum class ListKind { articles, gallery };
+enum class ListKind { ARTICLES, GALLERY };
 
 struct TitleListDesign {
     ListKind kind;
@@ -82,7 +82,7 @@ void open_entry(const TitleListDesign& d, int16_t count) {
     set_window(1, 1, 80, 25);
     set_text_background(0);
     clear_window();
-    if (d.kind == ListKind::articles)
+    if (d.kind == ListKind::ARTICLES)
         view_article(entry.title, ARTICLE_FILE_NAME);
     else
         show_picture(entry.title);
@@ -109,7 +109,7 @@ void run_title_list(const TitleListDesign& d) {
             m.selected = read_selection_key(m.selected, count);
             scroll_list_window(count);
             // Entry 1 of the articles is the introduction, opened from the main menu.
-            if (d.kind == ListKind::articles) {
+            if (d.kind == ListKind::ARTICLES) {
                 if (m.selected <= 1) m.selected = 2;
                 if (m.list_top <= 0) m.list_top = 1;
             }
@@ -127,11 +127,11 @@ void run_title_list(const TitleListDesign& d) {
 } // namespace
 
 void run_article_list() {
-    run_title_list({ListKind::articles, article_index,
+    run_title_list({ListKind::ARTICLES, article_index,
                     "    Article Title                                          Author", 10, 2, 1});
 }
 
 void run_gallery_list() {
-    run_title_list({ListKind::gallery, picture_index,
+    run_title_list({ListKind::GALLERY, picture_index,
                     "    Ansi Title                                            Artist ", 9, 1, 0});
 }

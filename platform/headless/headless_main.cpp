@@ -11,16 +11,16 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: lucidawn-headless [--keys KEYS] [--dump FILE] [--png FILE] "
-                               "[--trace FILE] [--issue DIR] [--] [ARG...]\n";
+constexpr const char* USAGE = "usage: lucidawn-headless [--keys KEYS] [--dump FILE] [--png FILE] "
+                              "[--trace FILE] [--issue DIR] [--] [ARG...]\n";
 
 int usage() {
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+    std::fputs(USAGE, stderr);
+    return EXIT_USAGE;
 }
 
 std::string help_text() {
-    return std::string(kUsage) +
+    return std::string(USAGE) +
            "Runs the reader against an emulated PC alone, with scripted keys and a\n"
            "virtual clock. ARG... is the reader's own command line (-v, --issue DIR).\n"
            "\n"
@@ -31,7 +31,7 @@ std::string help_text() {
            "  --dump FILE   write the final screen, its attributes and the PC's state\n"
            "  --png FILE    write the final screen as a 720x400 PNG\n"
            "  --trace FILE  write one line per event with its virtual time\n" +
-           start_options_help +
+           START_OPTIONS_HELP +
            "\n"
            "Exit status: the program's, or 0 when the run ended waiting for a key;\n"
            "64 for a usage error; 66 when the trace cannot be written or DIR entered.\n";
@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
         }
         if (arg.rfind("--", 0) != 0) break;
         StartOptionResult start_option = take_start_option(args, &i, &options);
-        if (start_option == StartOptionResult::missing_value) return usage();
-        if (start_option == StartOptionResult::taken) continue;
+        if (start_option == StartOptionResult::MISSING_VALUE) return usage();
+        if (start_option == StartOptionResult::TAKEN) continue;
         if (i + 1 >= args.size()) return usage();
         const char* value = args[i + 1];
         i += 2;
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
             std::string error;
             if (!parse_scripted_keys(value, &headless.keys, &error)) {
                 std::fprintf(stderr, "lucidawn-headless: %s\n", error.c_str());
-                return kExitUsage;
+                return EXIT_USAGE;
             }
         } else if (arg == "--dump") {
             headless.dump_path = value;
@@ -82,13 +82,13 @@ int main(int argc, char** argv) {
     std::string error;
     if (!take_start_options(&program_args, &options, &error)) {
         std::fprintf(stderr, "lucidawn-headless: %s\n", error.c_str());
-        return kExitUsage;
+        return EXIT_USAGE;
     }
     if (options.help) return print_and_exit_code(help_text());
     if (options.version) return print_and_exit_code(version_text("lucidawn-headless"));
     if (!enter_issue_directory(options, &error)) {
         std::fprintf(stderr, "lucidawn-headless: %s\n", error.c_str());
-        return kExitNoInput;
+        return EXIT_NO_INPUT;
     }
     program_args.insert(program_args.begin(), argv[0]);
     program_args.push_back(nullptr);

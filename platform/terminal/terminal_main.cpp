@@ -19,7 +19,7 @@ std::string help_text() {
                        "  -v            no palette fades (as the first of the other arguments)\n"
                        "  --window      read in a desktop window instead (lucidawn-window)\n"
                        "  --aspect      in the window, the 4:3 shape of a CRT\n") +
-           start_options_help +
+           START_OPTIONS_HELP +
            "\n"
            "Keys: arrows, PgUp/PgDn, Home/End to move, Enter to open, Esc to go back,\n"
            "F1 for help in an article, Ctrl-C to quit at once.\n"
@@ -37,14 +37,14 @@ int main(int argc, char** argv) {
     std::string error;
     if (!take_start_options(&args, &options, &error)) {
         std::fprintf(stderr, "lucidawn: %s\nTry 'lucidawn --help'.\n", error.c_str());
-        return kExitUsage;
+        return EXIT_USAGE;
     }
     if (options.help) return print_and_exit_code(help_text());
     if (options.version) return print_and_exit_code(version_text("lucidawn"));
     window_hand_over_if_asked(argc, argv);
     if (!enter_issue_directory(options, &error)) {
         std::fprintf(stderr, "lucidawn: %s\n", error.c_str());
-        return kExitNoInput;
+        return EXIT_NO_INPUT;
     }
     args.insert(args.begin(), argv[0]);
     args.push_back(nullptr);

@@ -18,7 +18,7 @@ std::string help_text() {
                        "\n"
                        "  -v            no palette fades (as the first of the other arguments)\n"
                        "  --aspect      the 4:3 shape of a CRT\n") +
-           start_options_help + "See lucidawn(1).\n";
+           START_OPTIONS_HELP + "See lucidawn(1).\n";
 }
 
 } // namespace
@@ -31,13 +31,13 @@ int main(int argc, char** argv) {
     std::string error;
     if (!take_start_options(&args, &start, &error)) {
         std::fprintf(stderr, "lucidawn-window: %s\n", error.c_str());
-        return kExitUsage;
+        return EXIT_USAGE;
     }
     if (start.help) return print_and_exit_code(help_text());
     if (start.version) return print_and_exit_code(version_text("lucidawn-window"));
     if (!enter_issue_directory(start, &error)) {
         std::fprintf(stderr, "lucidawn-window: %s\n", error.c_str());
-        return kExitNoInput;
+        return EXIT_NO_INPUT;
     }
     args.insert(args.begin(), argv[0]);
     args.push_back(nullptr);

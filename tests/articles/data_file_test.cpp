@@ -108,16 +108,16 @@ TEST(ReadDataByte, EveryByteAsStoredThenCtrlZForever) {
 }
 
 TEST(ClassifyLine, FirstByteAlone) {
-    EXPECT_EQ(classify_line(""), LineKind::text);
-    EXPECT_EQ(classify_line("plain \x9F"), LineKind::text);
-    EXPECT_EQ(classify_line("\x9F"), LineKind::title);
+    EXPECT_EQ(classify_line(""), LineKind::TEXT);
+    EXPECT_EQ(classify_line("plain \x9F"), LineKind::TEXT);
+    EXPECT_EQ(classify_line("\x9F"), LineKind::TITLE);
     EXPECT_EQ(classify_line("\xA0"
                             "author"),
-              LineKind::byline);
-    EXPECT_EQ(classify_line("\xA1 rest ignored"), LineKind::end);
+              LineKind::BYLINE);
+    EXPECT_EQ(classify_line("\xA1 rest ignored"), LineKind::END);
     EXPECT_EQ(classify_line("\xAA"
                             "blue"),
-              LineKind::text);
+              LineKind::TEXT);
 }
 
 TEST(DataFileDeathTest, AFailedReadEndsTheProgramWithError100) {

@@ -72,7 +72,7 @@ void expect_rows(int rows, int count) {
     }
 }
 
-enum class List { articles, gallery };
+enum class List { ARTICLES, GALLERY };
 
 struct ListCase {
     const char* name;
@@ -87,34 +87,34 @@ TEST(TitleLists, PositionsAfterKeys) {
     for (int i = 0; i < 13; i++)
         thirteen_downs += "down ";
     const ListCase cases[] = {
-        {"articles start on entry 2", List::articles, 15, "", 2, 1},
-        {"up on entry 2 stays", List::articles, 15, "up", 2, 1},
-        {"thirteen downs", List::articles, 15, thirteen_downs, 15, 7},
-        {"down on the last entry wraps to 2", List::articles, 15, thirteen_downs + "down", 2, 1},
-        {"home", List::articles, 15, "down down down home", 2, 1},
-        {"pgup", List::articles, 15, "down down down pgup", 2, 1},
-        {"end", List::articles, 15, "down down down end", 2, 1},
-        {"pgdn", List::articles, 15, "down down down pgdn", 2, 1},
-        {"only the introduction", List::articles, 1, "", 2, 1},
-        {"the gallery starts on entry 1", List::gallery, 12, "", 1, 0},
-        {"up on entry 1 wraps to 12", List::gallery, 12, "up", 12, 4},
-        {"gallery end", List::gallery, 12, "down down end", 1, 0},
-        {"gallery pgdn", List::gallery, 12, "down down pgdn", 1, 0},
-        {"gallery home", List::gallery, 12, "down down home", 1, 0},
-        {"keys without meaning only redraw", List::gallery, 12, "down x G P f1", 2, 0},
-        {"an empty gallery", List::gallery, 0, "", 1, 0},
-        {"up in an empty gallery leaves no bar", List::gallery, 0, "up", 0, 0},
+        {"articles start on entry 2", List::ARTICLES, 15, "", 2, 1},
+        {"up on entry 2 stays", List::ARTICLES, 15, "up", 2, 1},
+        {"thirteen downs", List::ARTICLES, 15, thirteen_downs, 15, 7},
+        {"down on the last entry wraps to 2", List::ARTICLES, 15, thirteen_downs + "down", 2, 1},
+        {"home", List::ARTICLES, 15, "down down down home", 2, 1},
+        {"pgup", List::ARTICLES, 15, "down down down pgup", 2, 1},
+        {"end", List::ARTICLES, 15, "down down down end", 2, 1},
+        {"pgdn", List::ARTICLES, 15, "down down down pgdn", 2, 1},
+        {"only the introduction", List::ARTICLES, 1, "", 2, 1},
+        {"the gallery starts on entry 1", List::GALLERY, 12, "", 1, 0},
+        {"up on entry 1 wraps to 12", List::GALLERY, 12, "up", 12, 4},
+        {"gallery end", List::GALLERY, 12, "down down end", 1, 0},
+        {"gallery pgdn", List::GALLERY, 12, "down down pgdn", 1, 0},
+        {"gallery home", List::GALLERY, 12, "down down home", 1, 0},
+        {"keys without meaning only redraw", List::GALLERY, 12, "down x G P f1", 2, 0},
+        {"an empty gallery", List::GALLERY, 0, "", 1, 0},
+        {"up in an empty gallery leaves no bar", List::GALLERY, 0, "up", 0, 0},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_machine(c.keys);
-        fill_index(c.list == List::articles ? article_index : picture_index, c.count);
-        run_until_keys_run_out(c.list == List::articles ? run_article_list : run_gallery_list,
+        fill_index(c.list == List::ARTICLES ? article_index : picture_index, c.count);
+        run_until_keys_run_out(c.list == List::ARTICLES ? run_article_list : run_gallery_list,
                                {block_of(menu_cursor)});
         EXPECT_EQ(menu_cursor.selected, c.selected);
         EXPECT_EQ(menu_cursor.list_top, c.list_top);
-        expect_rows(c.list == List::articles ? 10 : 9, c.count);
-        if (c.list == List::gallery) { // window row 11 stays empty
+        expect_rows(c.list == List::ARTICLES ? 10 : 9, c.count);
+        if (c.list == List::GALLERY) { // window row 11 stays empty
             EXPECT_EQ(screen_text(screen_row_of(10), WINDOW_LEFT, WINDOW_LEFT + 68),
                       std::string(69, ' '));
         }
@@ -240,17 +240,17 @@ struct LeaveCase {
 
 TEST(TitleLists, LeavingPutsTheMainMenuBack) {
     const LeaveCase cases[] = {
-        {List::articles, "esc"},    {List::articles, "q"}, {List::articles, "Q"},
-        {List::gallery, "esc"},     {List::gallery, "q"},  {List::gallery, "Q"},
-        {List::gallery, "#0 #113"},
+        {List::ARTICLES, "esc"},    {List::ARTICLES, "q"}, {List::ARTICLES, "Q"},
+        {List::GALLERY, "esc"},     {List::GALLERY, "q"},  {List::GALLERY, "Q"},
+        {List::GALLERY, "#0 #113"},
     };
     for (const LeaveCase& c : cases) {
-        SCOPED_TRACE(std::string(c.list == List::articles ? "articles " : "gallery ") + c.key);
+        SCOPED_TRACE(std::string(c.list == List::ARTICLES ? "articles " : "gallery ") + c.key);
         fresh_machine(std::string("down ") + c.key);
         fill_index(article_index, 15);
         fill_index(picture_index, 12);
-        (c.list == List::articles ? run_article_list : run_gallery_list)();
-        EXPECT_EQ(menu_cursor.selected, c.list == List::articles ? 3 : 2);
+        (c.list == List::ARTICLES ? run_article_list : run_gallery_list)();
+        EXPECT_EQ(menu_cursor.selected, c.list == List::ARTICLES ? 3 : 2);
         EXPECT_EQ(std::memcmp(pc.screen, MainMenuImage.data(), SCREEN_BYTES), 0);
         EXPECT_EQ(console.window.left, 1);
         EXPECT_EQ(console.window.bottom, 25);
