@@ -65,6 +65,29 @@ TEST_F(RenderPictures, DrawsEachPictureAtItsFullHeightWithTheVgaColours) {
     EXPECT_GT(sheet.height, 40 * 16 / 3);
 }
 
+TEST_F(RenderPictures, CellsTellTheWrittenFromTheUntouched) {
+    CommandRun cells =
+        run_command(dir, RENDER_PICTURES_EXE, {"--cells", "--title", "blocks", "PICS.DAT"});
+    ASSERT_EQ(cells.exit_code, 0) << cells.stderr_text;
+    auto repeat = [](const std::string& cell, int n) {
+        std::string out;
+        for (int i = 0; i < n; i++)
+            out += cell;
+        return out;
+    };
+    const std::string lines[] = {
+        "picture 1 4 blocks",
+        "1 db0c" + repeat("----", 79), // the red block, and nothing else on row 1
+        "2 2017" + repeat("0000", 79), // each line feed blanks the row it enters
+        "3 " + repeat("0000", 79) + "7807",
+        "4 " + repeat("0000", 80),
+    };
+    std::string expected;
+    for (const std::string& line : lines)
+        expected += line + "\n";
+    EXPECT_EQ(cells.stdout_text, expected);
+}
+
 TEST_F(RenderPictures, OneByTitleAndNoneForAnUnknownTitle) {
     ASSERT_EQ(run("--title tall '" + dir + "/PICS.DAT' '" + dir + "/one'"), 0);
     EXPECT_TRUE(std::filesystem::exists(dir + "/one/02-tall.png"));
