@@ -1,4 +1,7 @@
+#include "articles/article_page.h"
+
 #include "articles/data_file.h"
+#include "articles/viewer_header.h"
 #include "articles/viewer_state.h"
 #include "platform/pc.h"
 #include "screen/console.h"

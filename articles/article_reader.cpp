@@ -1,3 +1,5 @@
+#include "articles/article_reader.h"
+
 #include "articles/data_file.h"
 #include "articles/viewer_state.h"
 #include "platform/dos.h"

@@ -1,5 +1,8 @@
 #include "articles/article_viewer.h"
 
+#include "articles/article_page.h"
+#include "articles/article_reader.h"
+#include "articles/viewer_header.h"
 #include "articles/viewer_state.h"
 #include "screen/console.h"
 #include "screen/palette_fader.h"
@@ -36,7 +39,11 @@ void act_on_page_key(uint8_t key) {
             break;
         case KEY_HOME: v.top_line = 0; break;
         case KEY_END: v.top_line = last_top; break;
-        case KEY_F1: show_viewer_help(); break;
+        case KEY_F1:
+            show_viewer_help();
+            read_viewer_key(); // any key closes the box
+            set_window(1, TEXT_WINDOW_TOP, 80, 25);
+            break;
         default: break;
     }
 }

@@ -1,3 +1,5 @@
+#include "articles/viewer_header.h"
+
 #include "articles/viewer_state.h"
 #include "screen/builtin_screens.h"
 #include "screen/console.h"
@@ -152,6 +154,4 @@ void show_viewer_help() {
         move_cursor(1, row++);
         write_text(text);
     }
-    read_viewer_key(); // any key closes the box
-    set_window(1, TEXT_WINDOW_TOP, 80, 25);
 }

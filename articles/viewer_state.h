@@ -1,11 +1,9 @@
-// The article viewer's one state record and the steps that view_article is
-// made of, shared by the viewer's files and its tests.
+// The article viewer's one state record and the measures of its page, shared
+// by the viewer's files.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <string_view>
 
 constexpr int LINE_SLOTS = 251; // 250 text lines and the empty slot after them
 constexpr int MAX_TEXT_LINES = 250;
@@ -30,46 +28,3 @@ struct ArticleViewer {
 };
 
 extern ArticleViewer article_viewer;
-
-struct ViewerKey {
-    uint8_t byte = 0;
-    bool extended = false; // the second byte of an extended key
-};
-
-// --- reading the article (article_reader.cpp) --------------------------------
-// Opens file_name, finds title, reads the byline and text lines, closes it.
-void load_article(std::string_view title, const char* file_name);
-// Reads from right after the title line to the end line, the 250th text line
-// or the end of the file, and sets line_count.
-void read_article_body(FILE* file);
-void clear_article_lines();
-
-// --- the page (article_page.cpp) ---------------------------------------------
-// One line in the current row colour with its colour codes, padded to column 79.
-void draw_article_line(std::string_view line);
-// top_line brought into range, the 18 rows drawn, the position redrawn.
-void draw_page_rows();
-// The colour of page row (1 to 18) showing slot; rows 4 to 15 keep the colour
-// of the row above (above_color).
-int page_row_color(int row, int slot, int above_color);
-
-// --- the viewing (article_viewer.cpp) -----------------------------------------
-// Everything before the first page pass: the article read, the header drawn,
-// the text window set.
-void open_article_view(std::string_view title, const char* file_name);
-// After the exit key: faded out, lines emptied, screen cleared.
-void close_article_view();
-
-// --- keys (article_viewer.cpp) -----------------------------------------------
-ViewerKey read_viewer_key();
-// One page pass: draws the page, reads a key and acts on it. True when the key
-// ends the viewer.
-bool run_page_pass();
-void act_on_page_key(uint8_t key);
-bool is_exit_key(ViewerKey key);
-
-// --- header, position and help (viewer_header.cpp) ---------------------------
-void draw_article_header();
-void draw_position(int16_t top);
-void draw_progress_bar(int16_t top);
-void show_viewer_help();

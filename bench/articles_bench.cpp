@@ -1,4 +1,5 @@
 // The article viewer's page pass on a full 250-line article.
+#include "articles/article_viewer.h"
 #include "articles/viewer_state.h"
 #include "bench/long_article.h"
 #include "platform/frontend.h"

@@ -1,4 +1,6 @@
 // One Down in a 250-line article, as the terminal receives it.
+#include "articles/article_page.h"
+#include "articles/article_viewer.h"
 #include "articles/viewer_state.h"
 #include "bench/frontend_rig.h"
 #include "bench/long_article.h"

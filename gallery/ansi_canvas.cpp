@@ -1,10 +1,8 @@
 #include "gallery/ansi_canvas.h"
 
-#include "articles/data_file.h"
 #include "platform/dos.h"
 #include "screen/console.h"
 
-#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,14 +31,6 @@ void init_gallery() {
     interpreter = AnsiInterpreter{};
 }
 
-uint8_t read_picture_byte() {
-    assert(interpreter.input != nullptr);
-    uint8_t b = read_data_byte(interpreter.input);
-    // The reader gives 0x1A past the end; a stored 0x1A is an ordinary byte.
-    if (b == DATA_END_BYTE && std::feof(interpreter.input)) interpreter.input_ended = true;
-    return b;
-}
-
 void place_cursor(int16_t column, int16_t row) {
     // The console takes the position as bytes and ignores one off its window.
     move_cursor(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
@@ -67,35 +57,4 @@ void draw_byte(uint8_t b) {
     }
     // A carriage return only steps right; column 81 wraps to 1 of the same row.
     place_cursor(static_cast<int16_t>(in.column + 1), in.row);
-}
-
-void draw_body(FILE* picture_file) {
-    AnsiInterpreter& in = interpreter;
-    in.input = picture_file;
-    in.input_ended = false;
-    for (;;) {
-        uint8_t b = read_picture_byte();
-        if (in.input_ended) break;
-        if (b == ANSI_ESC) {
-            b = read_picture_byte();
-            if (in.input_ended || b == END_MARK) break;
-            // Any byte but '[' is dropped together with the ESC.
-            if (b == '[') run_control_sequence();
-            if (in.input_ended) break;
-        } else if (b == END_MARK) {
-            break;
-        } else {
-            draw_byte(b);
-        }
-    }
-    in.input = nullptr;
-}
-
-void draw_body_from_memory(const uint8_t* bytes, size_t length) {
-    if (length == 0) return; // an empty stream ends the body before any byte
-    // The read-only stream never writes through the pointer.
-    FILE* stream = fmemopen(const_cast<uint8_t*>(bytes), length, "rb");
-    if (stream == nullptr) fatal_runtime_error(DOS_HEAP_OVERFLOW);
-    draw_body(stream);
-    std::fclose(stream);
 }

@@ -48,32 +48,32 @@ struct AnsiInterpreter {
 extern AnsiCanvas canvas;
 extern AnsiInterpreter interpreter;
 
+// --- the canvas (ansi_canvas.cpp) --------------------------------------------
 // Takes the canvas from the heap (once; a later call only clears it) and
 // blanks it; the interpreter starts afresh. No heap: runtime error 203.
 void init_gallery();
+// The only way the cursor moves: mirrored on the console, then clamped.
+void place_cursor(int16_t column, int16_t row);
+// One ordinary byte into the canvas, or a line feed or carriage return.
+void draw_byte(uint8_t b);
+// The canvas cell of column (1-80) and row (0-399).
+inline uint8_t* canvas_cell(int column, int row) {
+    return canvas.cells + row * CANVAS_ROW_BYTES + (column - 1) * 2;
+}
 
+// --- the interpreter (ansi_sequence.cpp, ansi_rendition.cpp, ansi_number.cpp)
 // Draws one picture body from picture_file, positioned at the body's first
 // byte, up to and including its end mark; stops at the physical end of the
 // file when the mark is missing.
 void draw_body(FILE* picture_file);
 // The same for a body held in memory (tests, fuzzing, benchmarks).
 void draw_body_from_memory(const uint8_t* bytes, size_t length);
-
 // The next byte of the picture, exactly as stored; 0x1A once the file has
 // ended, with input_ended set.
 uint8_t read_picture_byte();
-// The only way the cursor moves: mirrored on the console, then clamped.
-void place_cursor(int16_t column, int16_t row);
-// One ordinary byte into the canvas, or a line feed or carriage return.
-void draw_byte(uint8_t b);
 // After ESC '[': reads the rest of the sequence and performs it.
 void run_control_sequence();
 // A parameter text as a number; anything that is not one gives 0.
 int16_t number_of(const ParamText& text);
 // Command m on the parameters collected.
 void select_graphic_rendition();
-
-// The canvas cell of column (1-80) and row (0-399).
-inline uint8_t* canvas_cell(int column, int row) {
-    return canvas.cells + row * CANVAS_ROW_BYTES + (column - 1) * 2;
-}

@@ -1,6 +1,13 @@
-// Control sequences: ESC '[', parameters separated by ';', one final letter.
+// The interpreter: a picture body read byte by byte, ordinary bytes drawn on
+// the canvas, and control sequences (ESC '[', parameters separated by ';', one
+// final letter) performed.
+#include "articles/data_file.h"
 #include "gallery/ansi_canvas.h"
+#include "platform/dos.h"
 #include "screen/console.h"
+
+#include <cassert>
+#include <cstdio>
 
 namespace {
 
@@ -113,6 +120,14 @@ void perform_command(uint8_t final, int k) {
 
 } // namespace
 
+uint8_t read_picture_byte() {
+    assert(interpreter.input != nullptr);
+    uint8_t b = read_data_byte(interpreter.input);
+    // The reader gives 0x1A past the end; a stored 0x1A is an ordinary byte.
+    if (b == DATA_END_BYTE && std::feof(interpreter.input)) interpreter.input_ended = true;
+    return b;
+}
+
 void run_control_sequence() {
     int k = 1;
     uint8_t b = read_picture_byte();
@@ -144,4 +159,35 @@ void run_control_sequence() {
         reset_params();
         return;
     }
+}
+
+void draw_body(FILE* picture_file) {
+    AnsiInterpreter& in = interpreter;
+    in.input = picture_file;
+    in.input_ended = false;
+    for (;;) {
+        uint8_t b = read_picture_byte();
+        if (in.input_ended) break;
+        if (b == ANSI_ESC) {
+            b = read_picture_byte();
+            if (in.input_ended || b == END_MARK) break;
+            // Any byte but '[' is dropped together with the ESC.
+            if (b == '[') run_control_sequence();
+            if (in.input_ended) break;
+        } else if (b == END_MARK) {
+            break;
+        } else {
+            draw_byte(b);
+        }
+    }
+    in.input = nullptr;
+}
+
+void draw_body_from_memory(const uint8_t* bytes, size_t length) {
+    if (length == 0) return; // an empty stream ends the body before any byte
+    // The read-only stream never writes through the pointer.
+    FILE* stream = fmemopen(const_cast<uint8_t*>(bytes), length, "rb");
+    if (stream == nullptr) fatal_runtime_error(DOS_HEAP_OVERFLOW);
+    draw_body(stream);
+    std::fclose(stream);
 }

@@ -103,9 +103,9 @@ ScreenPicture caption(const RenderedPicture& picture) {
     return vga_raster({.cells = cells, .row_count = CAPTION_ROWS, .dac = DEFAULT_DAC.data()});
 }
 
-} // namespace
-
-bool render_picture(const std::string& path, int slot, RenderedPicture* out, std::string* error) {
+// Draws the picture of index slot `slot` into a fresh canvas whose every byte
+// is fill.
+bool draw_slot(const std::string& path, int slot, uint8_t fill, std::string* error) {
     const IndexEntry& entry = picture_index.slots[slot];
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -113,6 +113,7 @@ bool render_picture(const std::string& path, int slot, RenderedPicture* out, std
         return false;
     }
     init_gallery();
+    std::memset(canvas.cells, fill, CANVAS_BYTES);
     console.text_attr = 7;
     bool found = draw_picture(file, entry.title);
     std::fclose(file);
@@ -120,6 +121,14 @@ bool render_picture(const std::string& path, int slot, RenderedPicture* out, std
         *error = "no picture titled \"" + entry.title.substr(1) + "\" in " + path;
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool render_picture(const std::string& path, int slot, RenderedPicture* out, std::string* error) {
+    if (!draw_slot(path, slot, 0, error)) return false;
+    const IndexEntry& entry = picture_index.slots[slot];
     out->slot = slot;
     out->title = entry.title.substr(1);
     out->artist = entry.byline.empty() ? "" : entry.byline.substr(1);
@@ -131,6 +140,28 @@ bool render_picture(const std::string& path, int slot, RenderedPicture* out, std
     // The default palette, no cursor, blinking cells lit.
     out->image =
         vga_raster({.cells = canvas_cell(1, 1), .row_count = out->rows, .dac = DEFAULT_DAC.data()});
+    return true;
+}
+
+// The interpreter only ever writes a cell, never reads one, so a cell that
+// differs between a drawing over zero bytes and one over 0xFF bytes was left
+// alone.
+bool picture_cells(const std::string& path, int slot, PictureCells* out, std::string* error) {
+    if (!draw_slot(path, slot, 0xFF, error)) return false;
+    std::vector<uint8_t> over_ones(canvas.cells, canvas.cells + CANVAS_BYTES);
+    if (!draw_slot(path, slot, 0x00, error)) return false;
+    out->height = picture_viewer.picture_height;
+    out->cells.clear();
+    for (int row = 1; row < CANVAS_ROWS; row++) {
+        for (int column = 1; column <= CANVAS_COLUMNS; column++) {
+            const uint8_t* cell = canvas_cell(column, row);
+            const uint8_t* other = &over_ones[cell - canvas.cells];
+            if (cell[0] == other[0] && cell[1] == other[1])
+                out->cells.push_back({cell[0], cell[1]});
+            else
+                out->cells.push_back({UNWRITTEN, UNWRITTEN});
+        }
+    }
     return true;
 }
 

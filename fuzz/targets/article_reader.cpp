@@ -1,6 +1,10 @@
 // An article found by its title and read from any file, then paged through.
 // Input: the title as the index keeps it, up to a line feed, then the file.
+#include "articles/article_reader.h"
+
+#include "articles/article_page.h"
 #include "articles/data_file.h"
+#include "articles/viewer_header.h"
 #include "articles/viewer_state.h"
 #include "fuzz/fuzz_support.h"
 #include "screen/console.h"

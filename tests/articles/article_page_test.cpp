@@ -1,5 +1,7 @@
 // The page of the article viewer: rows, colours, colour codes, the limits of
 // top_line and unusual lines.
+#include "articles/article_page.h"
+#include "articles/article_viewer.h"
 #include "articles/viewer_state.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"

@@ -1,5 +1,6 @@
 // Whole openings of the article viewer: reading the article, the exit keys,
 // what the viewer leaves behind, and unusual files.
+#include "articles/article_page.h"
 #include "articles/article_viewer.h"
 #include "articles/viewer_state.h"
 #include "platform/pc.h"

@@ -1,5 +1,8 @@
 // The viewer's header: title and author, position indicator, progress bar,
 // and the help box.
+#include "articles/article_page.h"
+#include "articles/article_viewer.h"
+#include "articles/viewer_header.h"
 #include "articles/viewer_state.h"
 #include "platform/pc.h"
 #include "screen/console.h"

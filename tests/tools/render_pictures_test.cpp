@@ -1,36 +1,14 @@
 // render_pictures on a small fixture: one PNG per picture at its full height,
 // drawn cell by cell as the VGA shows them, and a contact sheet.
+#include "tests/support/png_reader.h"
 #include "tests/support/test_support.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <string>
-#include <vector>
 
 namespace {
-
-struct Png {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    std::vector<int> at(int x, int y) const {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-bool read_png(const std::string& path, Png* out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    out->width = static_cast<int>(image.width);
-    out->height = static_cast<int>(image.height);
-    out->rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
-}
 
 int run(const std::string& args) {
     std::string command = std::string(RENDER_PICTURES_EXE) + " " + args + " >/dev/null 2>&1";
@@ -61,30 +39,53 @@ class RenderPictures : public ::testing::Test {
 
 TEST_F(RenderPictures, DrawsEachPictureAtItsFullHeightWithTheVgaColours) {
     ASSERT_EQ(run("'" + dir + "/PICS.DAT' '" + dir + "/out'"), 0);
-    Png png;
+    RgbPicture png;
     ASSERT_TRUE(read_png(dir + "/out/01-blocks.png", &png));
     EXPECT_EQ(png.width, 720);
-    EXPECT_EQ(png.height, 3 * 16);                             // the interpreter ended on row 4
-    EXPECT_EQ(png.at(0, 0), (std::vector<int>{255, 85, 85}));  // bright red block
-    EXPECT_EQ(png.at(8, 15), (std::vector<int>{255, 85, 85})); // its ninth column too
-    EXPECT_EQ(png.at(4, 24), (std::vector<int>{0, 0, 170}));   // blue paper, row 2
-    EXPECT_EQ(png.at(100, 24), (std::vector<int>{0, 0, 0}));   // untouched cells are black
-    EXPECT_EQ(png.at(719, 40), (std::vector<int>{0, 0, 0}));   // the x's last column is paper
+    EXPECT_EQ(png.height, 3 * 16);                // the interpreter ended on row 4
+    EXPECT_EQ(png.at(0, 0), (Rgb{255, 85, 85}));  // bright red block
+    EXPECT_EQ(png.at(8, 15), (Rgb{255, 85, 85})); // its ninth column too
+    EXPECT_EQ(png.at(4, 24), (Rgb{0, 0, 170}));   // blue paper, row 2
+    EXPECT_EQ(png.at(100, 24), (Rgb{0, 0, 0}));   // untouched cells are black
+    EXPECT_EQ(png.at(719, 40), (Rgb{0, 0, 0}));   // the x's last column is paper
     bool x_lit = false;
     for (int y = 32; y < 48; y++)
         for (int x = 711; x < 719; x++)
-            x_lit = x_lit || png.at(x, y) == std::vector<int>{170, 170, 170};
+            x_lit = x_lit || png.at(x, y) == Rgb{170, 170, 170};
     EXPECT_TRUE(x_lit) << "the grey x in column 80 of row 3";
 
     // Drawn rows below the picture's end row are rendered too.
-    Png tall;
+    RgbPicture tall;
     ASSERT_TRUE(read_png(dir + "/out/02-tall.png", &tall));
     EXPECT_EQ(tall.height, 40 * 16);
 
-    Png sheet;
+    RgbPicture sheet;
     ASSERT_TRUE(read_png(dir + "/out/contact-sheet.png", &sheet));
     EXPECT_GT(sheet.width, 2 * 240);
     EXPECT_GT(sheet.height, 40 * 16 / 3);
+}
+
+TEST_F(RenderPictures, CellsTellTheWrittenFromTheUntouched) {
+    CommandRun cells =
+        run_command(dir, RENDER_PICTURES_EXE, {"--cells", "--title", "blocks", "PICS.DAT"});
+    ASSERT_EQ(cells.exit_code, 0) << cells.stderr_text;
+    auto repeat = [](const std::string& cell, int n) {
+        std::string out;
+        for (int i = 0; i < n; i++)
+            out += cell;
+        return out;
+    };
+    const std::string lines[] = {
+        "picture 1 4 blocks",
+        "1 db0c" + repeat("----", 79), // the red block, and nothing else on row 1
+        "2 2017" + repeat("0000", 79), // each line feed blanks the row it enters
+        "3 " + repeat("0000", 79) + "7807",
+        "4 " + repeat("0000", 80),
+    };
+    std::string expected;
+    for (const std::string& line : lines)
+        expected += line + "\n";
+    EXPECT_EQ(cells.stdout_text, expected);
 }
 
 TEST_F(RenderPictures, OneByTitleAndNoneForAnUnknownTitle) {

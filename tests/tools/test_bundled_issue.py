@@ -7,8 +7,8 @@ import os
 import unittest
 
 import tools_paths
-from ansi_reader import interpret
 from dat_reader import load_index, read_article, read_picture
+from picture_cells import cells_of_pictures
 
 import draw_pictures
 import issuepack
@@ -68,12 +68,13 @@ class BundledIssue(unittest.TestCase):
         data = read("PICS.DAT")
         index = load_index(data)
         self.assertGreaterEqual(len(index), 6)
+        drawn = cells_of_pictures(os.path.join(tools_paths.ISSUE, "PICS.DAT"))
+        self.assertEqual(len(drawn), len(index))
         heights = []
-        for title, _ in index:
+        for (title, _), (cells, height) in zip(index, drawn):
             with self.subTest(title=title):
                 body = read_picture(data, title)
                 self.assertIsNotNone(body)
-                cells, height = interpret(body)
                 # Every cell of the first screen is drawn or blanked by this
                 # picture, so nothing of an earlier, taller one shows through.
                 self.assertTrue(body.startswith(b"\x1b[0m\x1b[1;1H"))
@@ -91,7 +92,7 @@ class BundledIssue(unittest.TestCase):
         self.assertGreaterEqual(len(index), 12)
         self.assertLessEqual(len(index), 18)
         self.assertGreaterEqual(len({byline for _, byline in index}), 4)
-        rows = [interpret(read_picture(read("PICS.DAT"), title))[1] - 1 for title, _ in index]
+        rows = [height - 1 for _, height in cells_of_pictures(os.path.join(tools_paths.ISSUE, "PICS.DAT"))]
         self.assertTrue(any(r >= 300 for r in rows), rows)  # a long scroller
         self.assertTrue(any(r < 25 for r in rows), rows)  # a small one
 

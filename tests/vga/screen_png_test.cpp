@@ -1,6 +1,7 @@
 #include "platform/pc.h"
 #include "platform/vga/screen_png.h"
 #include "platform/vga/vga_font.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/test_support.h"
 
 #include <bit>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <png.h>
 
 namespace {
 
@@ -48,12 +48,7 @@ TEST(VgaFont, LowBytesShowTheirSymbolsNotEachOthers) {
     EXPECT_NE(std::memcmp(VGA_FONT[0x18], VGA_FONT[0x19], VGA_GLYPH_HEIGHT), 0);
 }
 
-struct Pixel {
-    uint8_t r, g, b;
-    bool operator==(const Pixel&) const = default;
-};
-
-Pixel pixel_at(const ScreenPicture& picture, int x, int y) {
+Rgb pixel_at(const ScreenPicture& picture, int x, int y) {
     const uint8_t* p = &picture.rgb[(static_cast<size_t>(y) * picture.width_px + x) * 3];
     return {p[0], p[1], p[2]};
 }
@@ -78,10 +73,10 @@ TEST_F(ScreenPng, ColoursComeFromTheDacScaledToEightBits) {
     ScreenPicture picture = vga_raster(vga_text_of_pc());
     ASSERT_EQ(picture.width_px, 720);
     ASSERT_EQ(picture.height_px, 400);
-    EXPECT_EQ(pixel_at(picture, x_of(1) + 4, 8), (Pixel{255, 85, 85}));
-    EXPECT_EQ(pixel_at(picture, x_of(2) + 4, 8), (Pixel{170, 85, 0}));
-    EXPECT_EQ(pixel_at(picture, x_of(3) + 4, 8), (Pixel{0, 0, 85}));
-    EXPECT_EQ(pixel_at(picture, x_of(4), 8), (Pixel{0, 0, 0}));
+    EXPECT_EQ(pixel_at(picture, x_of(1) + 4, 8), (Rgb{255, 85, 85}));
+    EXPECT_EQ(pixel_at(picture, x_of(2) + 4, 8), (Rgb{170, 85, 0}));
+    EXPECT_EQ(pixel_at(picture, x_of(3) + 4, 8), (Rgb{0, 0, 85}));
+    EXPECT_EQ(pixel_at(picture, x_of(4), 8), (Rgb{0, 0, 0}));
 }
 
 TEST_F(ScreenPng, NinthColumnRepeatsOnlyTheLineCharacters) {
@@ -90,7 +85,7 @@ TEST_F(ScreenPng, NinthColumnRepeatsOnlyTheLineCharacters) {
     put(3, 1, 0xC4, 0x0F); // horizontal line
     put(4, 1, 0xDB, 0x8F); // blinking: shown lit
     ScreenPicture picture = vga_raster(vga_text_of_pc());
-    const Pixel white{255, 255, 255}, black{0, 0, 0};
+    const Rgb white{255, 255, 255}, black{0, 0, 0};
     EXPECT_EQ(pixel_at(picture, x_of(1) + 8, 5), white);
     for (int y = 0; y < VGA_CELL_HEIGHT_PX; y++)
         EXPECT_EQ(pixel_at(picture, x_of(2) + 8, y), black) << y;
@@ -107,20 +102,12 @@ TEST_F(ScreenPng, WrittenFileReadsBackAsTheScreen) {
     std::string error;
     ASSERT_TRUE(write_screen_png(path, &error)) << error;
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
-    EXPECT_EQ(image.width, 720u);
-    EXPECT_EQ(image.height, 400u);
-    auto at = [&](int x, int y) {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * image.width + x) * 3];
-        return Pixel{p[0], p[1], p[2]};
-    };
-    EXPECT_EQ(at(719, 399), (Pixel{255, 255, 85}));
-    EXPECT_EQ(at(0, 0), (Pixel{0, 0, 0}));
+    RgbPicture image;
+    ASSERT_TRUE(read_png(path, &image, &error)) << error;
+    EXPECT_EQ(image.width, 720);
+    EXPECT_EQ(image.height, 400);
+    EXPECT_EQ(image.at(719, 399), (Rgb{255, 255, 85}));
+    EXPECT_EQ(image.at(0, 0), (Rgb{0, 0, 0}));
 }
 
 TEST_F(ScreenPng, UnwritablePathIsReported) {
@@ -135,12 +122,11 @@ TEST(HeadlessPng, RunEndsWithThePictureOfTheLastScreen) {
     std::string command =
         "cd '" + dir + "' && " + LUCIDAWN_HEADLESS_EXE + " --png '" + png + "' >/dev/null 2>&1";
     std::system(command.c_str());
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, png.c_str())) << image.message;
-    EXPECT_EQ(image.width, 720u);
-    EXPECT_EQ(image.height, 400u);
-    png_image_free(&image);
+    RgbPicture image;
+    std::string error;
+    ASSERT_TRUE(read_png(png, &image, &error)) << error;
+    EXPECT_EQ(image.width, 720);
+    EXPECT_EQ(image.height, 400);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <png.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -53,21 +52,6 @@ void stop(int* pid) {
     waitpid(*pid, nullptr, 0);
     *pid = -1;
 }
-
-} // namespace
-
-bool read_png(const std::string& path, RgbPicture* picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    picture->width = static_cast<int>(image.width);
-    picture->height = static_cast<int>(image.height);
-    picture->rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr) != 0;
-}
-
-namespace {
 
 // Pixels of shot that differ from expected at shot's scale, of them all or
 // only of those lit (not black) in expected; -1 when the sizes do not match.

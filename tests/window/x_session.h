@@ -3,18 +3,12 @@
 // import, the close button as a window manager sends it.
 #pragma once
 
+#include "tests/support/png_reader.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-struct RgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-bool read_png(const std::string& path, RgbPicture* picture);
 
 // Pixels of shot that differ from expected drawn at shot's integer scale
 // (shot.width / expected.width in both directions); -1 when the sizes are
