@@ -13,46 +13,76 @@
 #include <string_view>
 #include <termios.h>
 
-struct Terminal {
-    int in_fd = 0;
-    int out_fd = 1;
-    bool is_tty = false; // standard input is a terminal too (standard output always is)
+// The host terminal's own settings as the program found them, given back by
+// every way out. Plain data: a signal handler's restore reads it.
+struct TerminalHostModes {
     termios saved_modes{};
     bool modes_changed = false;
-    bool output_changed = false; // frames went out: colours set, cursor hidden
     int saved_in_flags = 0;
-    bool fits = true;         // at least 80x25
-    bool input_ended = false; // standard input is not a terminal and reached its end
+    int saved_out_flags = 0;
+    int saved_stderr = -1;
+};
+
+// What the terminal sends: keys, and its replies at the start.
+struct TerminalInput {
+    bool is_tty = false; // standard input is a terminal too (standard output always is)
+    bool ended = false;  // standard input is not a terminal and reached its end
+    KeyDecoder decoder;
+    int64_t last_read_ns = 0;
+};
+
+// What goes to the terminal, and the bytes that undo it.
+struct TerminalOutput {
+    std::string outbox;         // bytes the terminal has not taken yet
+    size_t frame_length = 0;    // the last frame's bytes, when it ends the outbox; else 0
+    std::string pending_stdout; // the program's standard output, shown at exit
+    uint64_t frames_written = 0;
+    uint64_t bytes_written = 0;
+    bool changed = false; // frames went out: colours set, cursor hidden
+    // Bytes that give the terminal back; kept ready so that a signal handler
+    // can write them without building anything.
+    char restore_sequence[64] = "\x1b[0m\x1b[?25h";
+    size_t restore_length = 10;
+};
+
+// The terminal's 16 colours as it reported them, set back before the rest
+// when the frames have set them (PALETTE mode).
+struct TerminalPaletteState {
+    bool asked = false;
+    TerminalPalette reported;
+    ColorMode fallback_mode = ColorMode::TRUECOLOR; // the mode without the palette
+    char restore[512] = {};
+    size_t restore_length = 0;
+};
+
+// What the signal handlers and a hang-up tell the main thread.
+struct TerminalSignals {
     volatile sig_atomic_t hung_up = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
     volatile sig_atomic_t exit_signal = 0; // SIGINT, SIGTERM, SIGHUP or SIGQUIT received
     int wake_pipe[2] = {-1, -1};           // signals wake the waiting loop through it
-    int saved_stderr = -1;
-    TerminalScreen screen;
-    KeyDecoder decoder;
-    int saved_out_flags = 0;
-    std::string outbox;         // bytes the terminal has not taken yet
-    size_t frame_length = 0;    // the last frame's bytes, when it ends the outbox; else 0
-    std::string pending_stdout; // the program's standard output, shown at exit
+};
+
+// The program's clock and the moments the waiting loop keeps.
+struct TerminalClock {
     int64_t epoch_ns = 0;
     int64_t pause_deadline_ns = 0;
-    int64_t last_input_ns = 0;
     int64_t next_blink_ns = 0;
     int64_t last_bell_ns = 0;
-    uint64_t frames_written = 0;
-    uint64_t bytes_written = 0;
-    // Bytes that give the terminal back; kept ready so that a signal handler
-    // can write them without building anything.
-    char restore_sequence[64] = "\x1b[0m\x1b[?25h";
-    size_t restore_length = 10;
-    // The terminal's 16 colours as it reported them, set back before the
-    // rest when the frames have set them (PALETTE mode).
-    bool palette_asked = false;
-    TerminalPalette palette;
-    ColorMode fallback_mode = ColorMode::TRUECOLOR; // the mode without the palette
-    char palette_restore[512] = {};
-    size_t palette_restore_length = 0;
+};
+
+struct Terminal {
+    int in_fd = 0;
+    int out_fd = 1;
+    bool fits = true; // at least 80x25
+    TerminalScreen screen;
+    TerminalHostModes host;
+    TerminalInput input;
+    TerminalOutput output;
+    TerminalPaletteState palette;
+    TerminalSignals signals;
+    TerminalClock clock;
 };
 
 extern Terminal terminal;
