@@ -88,8 +88,19 @@ struct Terminal {
 extern Terminal terminal;
 
 // Takes over the terminal: raw mode, signal handlers, the cursor's row. Ends
-// the program with a message when standard output is no terminal.
+// the program with a message when standard output is no terminal
+// (terminal_start.cpp).
 void terminal_start();
+
+// Shared by the start and the waiting loop (terminal_frontend.cpp).
+// The terminal's size; false when it cannot tell.
+bool terminal_size(int* columns, int* rows);
+// Returns the keys byte completes; a palette reply among them is taken.
+DecodedKeys feed_decoder(KeyDecoder& decoder, uint8_t byte);
+// Once the terminal has reported its 16 colours, the frames set them.
+void use_palette_once_reported();
+// In place of the screen while the terminal is smaller than 80x25.
+void show_too_small_message(int columns, int rows);
 
 // Writes everything, waiting while the terminal is slow; gives up on a gone or
 // stalled terminal. Returns how many bytes went out.
@@ -110,6 +121,8 @@ void end_output_cleanly(int64_t deadline_ns);
 
 // Giving the terminal back (terminal_modes.cpp).
 void enter_raw_mode();
+// Both descriptors' flags as saved, with O_NONBLOCK.
+void set_nonblocking();
 // Async-signal-safe: only write(), tcsetattr() and fcntl().
 void restore_terminal_now();
 // Readies what restore_terminal_now writes: the cursor ends where the

@@ -11,19 +11,13 @@
 #include "platform/vga/vga_raster.h"
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <string>
 #include <string_view>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 Terminal terminal;
@@ -36,9 +30,7 @@ constexpr int64_t BELL_INTERVAL_NS = 250'000'000;
 
 } // namespace
 
-namespace {
-
-bool query_size(int* columns, int* rows) {
+bool terminal_size(int* columns, int* rows) {
     winsize ws{};
     if (ioctl(terminal.out_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return false;
     *columns = ws.ws_col;
@@ -46,16 +38,6 @@ bool query_size(int* columns, int* rows) {
     return true;
 }
 
-void take_key(const DecodedKeys& keys) {
-    for (int i = 0; i < keys.count; i++) {
-        if (keys.keys[i].extended)
-            pc_push_extended_key(keys.keys[i].code);
-        else
-            pc_push_key_byte(keys.keys[i].code);
-    }
-}
-
-// Returns the keys byte completes; a palette reply among them is taken.
 DecodedKeys feed_decoder(KeyDecoder& decoder, uint8_t byte) {
     DecodedKeys keys;
     key_decoder_feed(decoder, byte, keys);
@@ -66,8 +48,7 @@ DecodedKeys feed_decoder(KeyDecoder& decoder, uint8_t byte) {
     return keys;
 }
 
-// Once the terminal has reported its 16 colours, the frames set them; the
-// restore bytes, made once, mark that the switch was made.
+// The restore bytes, made once, mark that the switch was made.
 void use_palette_once_reported() {
     if (!palette_fully_reported(terminal.palette.reported) || terminal.palette.restore_length != 0)
         return;
@@ -75,6 +56,28 @@ void use_palette_once_reported() {
         terminal.palette.reported, terminal.palette.restore, sizeof terminal.palette.restore);
     if (terminal.palette.restore_length == 0) return;
     terminal_screen_set_color_mode(terminal.screen, ColorMode::PALETTE);
+}
+
+void show_too_small_message(int columns, int rows) {
+    char message[160];
+    int n = std::snprintf(message, sizeof message,
+                          "\x1b[0m\x1b[2J\x1b[Hlucidawn needs 80x25.\r\nThis terminal is %dx%d."
+                          "\r\nMake it larger to go on.",
+                          columns, rows);
+    terminal.output.changed = true;
+    queue_output(std::string_view(message, static_cast<size_t>(n)));
+    terminal_screen_forget_pen(terminal.screen);
+}
+
+namespace {
+
+void take_key(const DecodedKeys& keys) {
+    for (int i = 0; i < keys.count; i++) {
+        if (keys.keys[i].extended)
+            pc_push_extended_key(keys.keys[i].code);
+        else
+            pc_push_key_byte(keys.keys[i].code);
+    }
 }
 
 [[noreturn]] void hang_up() {
@@ -118,21 +121,10 @@ void drain_wake_pipe() {
     }
 }
 
-void show_too_small_message(int columns, int rows) {
-    char message[160];
-    int n = std::snprintf(message, sizeof message,
-                          "\x1b[0m\x1b[2J\x1b[Hlucidawn needs 80x25.\r\nThis terminal is %dx%d."
-                          "\r\nMake it larger to go on.",
-                          columns, rows);
-    terminal.output.changed = true;
-    queue_output(std::string_view(message, static_cast<size_t>(n)));
-    terminal_screen_forget_pen(terminal.screen);
-}
-
 void handle_resize() {
     terminal.signals.resized = 0;
     int columns = 0, rows = 0;
-    if (!query_size(&columns, &rows)) return;
+    if (!terminal_size(&columns, &rows)) return;
     bool fits = columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
     if (!fits) {
         show_too_small_message(columns, rows);
@@ -145,12 +137,6 @@ void handle_resize() {
         terminal.screen.repaint_all = true;
     }
     terminal.fits = fits;
-}
-
-// Both flags as saved, with O_NONBLOCK.
-void set_nonblocking() {
-    fcntl(terminal.in_fd, F_SETFL, terminal.host.saved_in_flags | O_NONBLOCK);
-    fcntl(terminal.out_fd, F_SETFL, terminal.host.saved_out_flags | O_NONBLOCK);
 }
 
 // Waits for input, a signal or the deadline (0: no deadline), keeping the
@@ -209,156 +195,7 @@ void wait_for_events(int64_t deadline_ns) {
     frontend_present();
 }
 
-ColorMode detect_color_mode() {
-    const char* forced = std::getenv("LUCIDAWN_COLOR");
-    if (forced != nullptr && std::strcmp(forced, "256") == 0) return ColorMode::XTERM_256;
-    if (forced != nullptr && std::strcmp(forced, "truecolor") == 0) return ColorMode::TRUECOLOR;
-    const char* colorterm = std::getenv("COLORTERM");
-    if (colorterm != nullptr &&
-        (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
-        return ColorMode::TRUECOLOR;
-    }
-    return ColorMode::XTERM_256;
-}
-
-// The Linux console prints an OSC it does not know; a choice made by
-// LUCIDAWN_COLOR stands.
-bool may_ask_for_palette() {
-    const char* forced = std::getenv("LUCIDAWN_COLOR");
-    if (forced != nullptr &&
-        (std::strcmp(forced, "256") == 0 || std::strcmp(forced, "truecolor") == 0))
-        return false;
-    const char* term = std::getenv("TERM");
-    return term == nullptr || std::strncmp(term, "linux", 5) != 0;
-}
-
-// The cursor position report (ESC [ row ; column R) that ends reply, if any;
-// returns where it starts.
-size_t cursor_report_at_end(const std::string& reply, int* row) {
-    size_t start = reply.rfind("\x1b[");
-    if (start == std::string::npos) return std::string::npos;
-    std::string_view report(reply);
-    report.remove_prefix(start + 2);
-    size_t semicolon = report.find(';');
-    if (semicolon == 0 || semicolon == std::string_view::npos || report.back() != 'R' ||
-        report.size() - semicolon < 3)
-        return std::string::npos;
-    for (size_t i = 0; i + 1 < report.size(); i++) {
-        if (i != semicolon && (report[i] < '0' || report[i] > '9')) return std::string::npos;
-    }
-    *row = std::atoi(report.data());
-    return start;
-}
-
-// Asks the terminal where its cursor stands (the row under the shell's
-// prompt), after its 16 colours when it may be asked for them: terminals
-// answer in order, so the palette's replies, where they come, come first.
-// 0 when it does not answer.
-int query_cursor_row() {
-    std::string query;
-    if (may_ask_for_palette()) {
-        append_palette_queries(query);
-        terminal.palette.asked = true;
-    }
-    query += "\x1b[6n";
-    write_all(terminal.out_fd, query.data(), query.size());
-    std::string reply;
-    int row = 0;
-    // Terminals answer at once; a loaded machine may take a while.
-    int64_t deadline = monotonic_ns() + 1'000'000'000;
-    while (reply.size() < 2048) {
-        int64_t left = deadline - monotonic_ns();
-        if (left <= 0) break;
-        pollfd p{terminal.in_fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left / 1'000'000) + 1) <= 0) break;
-        char byte;
-        if (read(terminal.in_fd, &byte, 1) <= 0) break;
-        reply += byte;
-        size_t report = byte == 'R' ? cursor_report_at_end(reply, &row) : std::string::npos;
-        if (report != std::string::npos) {
-            reply.erase(report);
-            break;
-        }
-    }
-    // The palette's replies; keys typed meanwhile are dropped, as before.
-    KeyDecoder decoder;
-    for (char byte : reply)
-        feed_decoder(decoder, static_cast<uint8_t>(byte));
-    return row;
-}
-
-// Glyphs go out as UTF-8 whatever the locale says; a terminal that expects
-// another character set shows them garbled, so say so before starting.
-void warn_unless_utf8() {
-    std::string previous = std::setlocale(LC_CTYPE, nullptr);
-    if (std::setlocale(LC_CTYPE, "") == nullptr) return;
-    std::string codeset = nl_langinfo(CODESET);
-    std::setlocale(LC_CTYPE, previous.c_str());
-    if (codeset != "UTF-8")
-        std::fprintf(stderr, "lucidawn: warning: needs a UTF-8 terminal, the locale is %s\n",
-                     codeset.c_str());
-}
-
 } // namespace
-
-void terminal_start() {
-    terminal.in_fd = STDIN_FILENO;
-    terminal.out_fd = STDOUT_FILENO;
-    if (!isatty(terminal.out_fd)) {
-        // Frames in a file help no one, and a terminal left on standard input
-        // would stay in line mode.
-        std::fputs("lucidawn: standard output is not a terminal; the reader needs one.\n"
-                   "lucidawn: lucidawn-headless does scripted runs without a terminal.\n",
-                   stderr);
-        std::exit(1);
-    }
-    warn_unless_utf8();
-    terminal.input.is_tty = isatty(terminal.in_fd);
-    if (pipe2(terminal.signals.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-        std::perror("lucidawn: pipe");
-        std::exit(1);
-    }
-    install_signal_handlers();
-    std::atexit(restore_at_exit);
-    int start_row = 1; // the emulated screen stands on the terminal's first 25 rows
-    if (terminal.input.is_tty && tcgetattr(terminal.in_fd, &terminal.host.saved_modes) == 0) {
-        // Non-blocking reads, and writes: a slow terminal must not stop the
-        // program's clock. The flags are shared with the shell, so they are
-        // given back with the modes; both are read before either changes,
-        // as both descriptors are often the same open terminal.
-        terminal.host.saved_in_flags = fcntl(terminal.in_fd, F_GETFL);
-        terminal.host.saved_out_flags = fcntl(terminal.out_fd, F_GETFL);
-        set_nonblocking();
-        enter_raw_mode();
-        int row = query_cursor_row();
-        int columns = 0, rows = 0;
-        bool sized = query_size(&columns, &rows);
-        terminal.fits = sized && columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
-        if (sized && row > SCREEN_ROWS) {
-            // Room for the whole screen above the cursor: scroll the shell's
-            // lines up so that they stay just above the program's.
-            std::string scroll = "\x1b[" + std::to_string(row - SCREEN_ROWS) + "S";
-            write_all(terminal.out_fd, scroll.data(), scroll.size());
-            row = SCREEN_ROWS;
-        }
-        if (sized && row > 0) start_row = row;
-        if (sized && !terminal.fits) show_too_small_message(columns, rows);
-    } else {
-        terminal.fits = true;
-    }
-    terminal.palette.fallback_mode = detect_color_mode();
-    terminal_screen_reset(terminal.screen, terminal.palette.fallback_mode, 1);
-    use_palette_once_reported();
-    // REP only when asked for: TERM's description is no promise (PuTTY says
-    // xterm and has no REP; tmux repeats only ASCII glyphs).
-    const char* rep = std::getenv("LUCIDAWN_REP");
-    terminal.screen.use_rep = rep != nullptr && std::strcmp(rep, "1") == 0;
-    if (!terminal.fits) terminal.screen.repaint_all = true;
-    pc_set_cursor_position(1, start_row);
-    terminal.clock.epoch_ns = monotonic_ns();
-    terminal.clock.next_blink_ns = terminal.clock.epoch_ns + VGA_CHARACTER_BLINK_PHASE_NS;
-    silence_stderr();
-}
 
 void frontend_reset() {
     restore_terminal_now();

@@ -172,6 +172,11 @@ void enter_raw_mode() {
     if (tcsetattr(terminal.in_fd, TCSAFLUSH, &raw) == 0) terminal.host.modes_changed = true;
 }
 
+void set_nonblocking() {
+    fcntl(terminal.in_fd, F_SETFL, terminal.host.saved_in_flags | O_NONBLOCK);
+    fcntl(terminal.out_fd, F_SETFL, terminal.host.saved_out_flags | O_NONBLOCK);
+}
+
 // Library messages on standard error must not land on the screen.
 void silence_stderr() {
     if (!isatty(STDERR_FILENO)) return;
