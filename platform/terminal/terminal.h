@@ -14,7 +14,7 @@
 #include <termios.h>
 
 // The host terminal's own settings as the program found them, given back by
-// every way out. Plain data: a signal handler's restore reads it.
+// every way out.
 struct TerminalHostModes {
     termios saved_modes{};
     bool modes_changed = false;
@@ -72,6 +72,9 @@ struct TerminalClock {
     int64_t last_bell_ns = 0;
 };
 
+// The terminal frontend's one record; Terminal{} is its state before the
+// start. restore_terminal_now, run from signal handlers too, reads only plain
+// members: the descriptors, host, and the restore bytes of output and palette.
 struct Terminal {
     int in_fd = 0;
     int out_fd = 1;
