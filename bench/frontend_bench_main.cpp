@@ -19,14 +19,14 @@ int main(int argc, char** argv) {
     lucidawn_reset();
     benchmark::RunSpecifiedBenchmarks();
     // Everything the frontend counted went through the tty.
-    pty_sink_wait_for(terminal.bytes_written);
+    pty_sink_wait_for(terminal.output.bytes_written);
     uint64_t received = pty_sink.bytes_read;
     pty_sink_close();
     benchmark::Shutdown();
-    if (received != terminal.bytes_written) {
+    if (received != terminal.output.bytes_written) {
         std::fprintf(stderr, "pty received %llu of %llu bytes written\n",
                      static_cast<unsigned long long>(received),
-                     static_cast<unsigned long long>(terminal.bytes_written));
+                     static_cast<unsigned long long>(terminal.output.bytes_written));
         return 1;
     }
     return 0;

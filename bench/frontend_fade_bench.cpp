@@ -39,7 +39,7 @@ void BM_Fade(benchmark::State& state) {
         frontend_present();
         // A fresh time line, as after a wait for a key; right after a pause
         // the fade would continue that pause's.
-        terminal.pause_deadline_ns = 0;
+        terminal.clock.pause_deadline_ns = 0;
         FrontendOutput start = frontend_output_now();
         auto t0 = std::chrono::steady_clock::now();
         if (fading_in) {

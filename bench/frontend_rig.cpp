@@ -5,6 +5,7 @@
 #include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/terminal/terminal.h"
+#include "platform/vga/vga_raster.h"
 #include "screen/console.h"
 #include "screen/palette_fader.h"
 
@@ -16,8 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int64_t BLINK_PHASE_NS = 16 * 1'000'000'000LL / 70;
 
 struct FrontendRig {
     int input_pipe[2] = {-1, -1}; // never written: no key arrives
@@ -35,18 +34,19 @@ int64_t monotonic_ns() {
 // to the pty and reading from a pipe that stays silent.
 void attach_frontend(ColorMode mode) {
     if ((rig.input_pipe[0] < 0 && pipe2(rig.input_pipe, O_CLOEXEC) != 0) ||
-        (terminal.wake_pipe[0] < 0 && pipe2(terminal.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0)) {
+        (terminal.signals.wake_pipe[0] < 0 &&
+         pipe2(terminal.signals.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0)) {
         std::perror("lucidawn_bench_frontend: pipe");
         std::exit(1);
     }
     terminal.in_fd = rig.input_pipe[0];
     terminal.out_fd = pty_sink.slave_fd;
-    terminal.is_tty = false;
+    terminal.input.is_tty = false;
     terminal.fits = true;
     terminal_screen_reset(terminal.screen, mode, 1);
-    terminal.epoch_ns = monotonic_ns();
-    terminal.next_blink_ns = terminal.epoch_ns + BLINK_PHASE_NS;
-    terminal.pause_deadline_ns = 0;
+    terminal.clock.epoch_ns = monotonic_ns();
+    terminal.clock.next_blink_ns = terminal.clock.epoch_ns + VGA_CHARACTER_BLINK_PHASE_NS;
+    terminal.clock.pause_deadline_ns = 0;
 }
 
 } // namespace
@@ -70,12 +70,12 @@ const char* mode_name(ColorMode mode) {
 }
 
 FrontendOutput frontend_output_now() {
-    return FrontendOutput{terminal.frames_written, terminal.bytes_written};
+    return FrontendOutput{terminal.output.frames_written, terminal.output.bytes_written};
 }
 
 void add_output_since(FrontendOutput& sum, const FrontendOutput& start) {
-    sum.frames += terminal.frames_written - start.frames;
-    sum.bytes += terminal.bytes_written - start.bytes;
+    sum.frames += terminal.output.frames_written - start.frames;
+    sum.bytes += terminal.output.bytes_written - start.bytes;
 }
 
 void set_output_counters(benchmark::State& state, const FrontendOutput& sum, const char* what) {

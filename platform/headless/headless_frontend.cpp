@@ -1,9 +1,9 @@
 #include "platform/audio_out.h"
-#include "platform/cp437.h"
 #include "platform/frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "platform/pc_keys.h"
+#include "platform/screen_text.h"
 #include "platform/vga/screen_png.h"
 
 #include <cstdio>
@@ -178,14 +178,9 @@ bool parse_scripted_keys(std::string_view text, std::vector<ScriptedKey>* keys,
 }
 
 std::string headless_dump(std::string_view end) {
-    std::string out;
-    for (int row = 1; row <= SCREEN_ROWS; row++) {
-        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-            uint8_t ch = pc_cell(column, row)[0];
-            out += ch == 0 ? std::string_view(" ") : cp437_utf8(ch);
-        }
-        out += '\n';
-    }
+    ScreenTextForm form;
+    form.whole_rows = true;
+    std::string out = screen_text(pc.screen, form);
     static const char HEX[] = "0123456789ABCDEF";
     for (int row = 1; row <= SCREEN_ROWS; row++) {
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {

@@ -13,53 +13,97 @@
 #include <string_view>
 #include <termios.h>
 
-struct Terminal {
-    int in_fd = 0;
-    int out_fd = 1;
-    bool is_tty = false; // standard input is a terminal too (standard output always is)
+// The host terminal's own settings as the program found them, given back by
+// every way out.
+struct TerminalHostModes {
     termios saved_modes{};
     bool modes_changed = false;
-    bool output_changed = false; // frames went out: colours set, cursor hidden
     int saved_in_flags = 0;
-    bool fits = true;         // at least 80x25
-    bool input_ended = false; // standard input is not a terminal and reached its end
+    int saved_out_flags = 0;
+    int saved_stderr = -1;
+};
+
+// What the terminal sends: keys, and its replies at the start.
+struct TerminalInput {
+    bool is_tty = false; // standard input is a terminal too (standard output always is)
+    bool ended = false;  // standard input is not a terminal and reached its end
+    KeyDecoder decoder;
+    int64_t last_read_ns = 0;
+};
+
+// What goes to the terminal, and the bytes that undo it.
+struct TerminalOutput {
+    std::string outbox;         // bytes the terminal has not taken yet
+    size_t frame_length = 0;    // the last frame's bytes, when it ends the outbox; else 0
+    std::string pending_stdout; // the program's standard output, shown at exit
+    uint64_t frames_written = 0;
+    uint64_t bytes_written = 0;
+    bool changed = false; // frames went out: colours set, cursor hidden
+    // Bytes that give the terminal back; kept ready so that a signal handler
+    // can write them without building anything.
+    char restore_sequence[64] = "\x1b[0m\x1b[?25h";
+    size_t restore_length = 10;
+};
+
+// The terminal's 16 colours as it reported them, set back before the rest
+// when the frames have set them (PALETTE mode).
+struct TerminalPaletteState {
+    bool asked = false;
+    TerminalPalette reported;
+    ColorMode fallback_mode = ColorMode::TRUECOLOR; // the mode without the palette
+    char restore[512] = {};
+    size_t restore_length = 0;
+};
+
+// What the signal handlers and a hang-up tell the main thread.
+struct TerminalSignals {
     volatile sig_atomic_t hung_up = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
     volatile sig_atomic_t exit_signal = 0; // SIGINT, SIGTERM, SIGHUP or SIGQUIT received
     int wake_pipe[2] = {-1, -1};           // signals wake the waiting loop through it
-    int saved_stderr = -1;
-    TerminalScreen screen;
-    KeyDecoder decoder;
-    int saved_out_flags = 0;
-    std::string outbox;         // bytes the terminal has not taken yet
-    size_t frame_length = 0;    // the last frame's bytes, when it ends the outbox; else 0
-    std::string pending_stdout; // the program's standard output, shown at exit
+};
+
+// The program's clock and the moments the waiting loop keeps.
+struct TerminalClock {
     int64_t epoch_ns = 0;
     int64_t pause_deadline_ns = 0;
-    int64_t last_input_ns = 0;
     int64_t next_blink_ns = 0;
     int64_t last_bell_ns = 0;
-    uint64_t frames_written = 0;
-    uint64_t bytes_written = 0;
-    // Bytes that give the terminal back; kept ready so that a signal handler
-    // can write them without building anything.
-    char restore_sequence[64] = "\x1b[0m\x1b[?25h";
-    size_t restore_length = 10;
-    // The terminal's 16 colours as it reported them, set back before the
-    // rest when the frames have set them (PALETTE mode).
-    bool palette_asked = false;
-    TerminalPalette palette;
-    ColorMode fallback_mode = ColorMode::TRUECOLOR; // the mode without the palette
-    char palette_restore[512] = {};
-    size_t palette_restore_length = 0;
+};
+
+// The terminal frontend's one record; Terminal{} is its state before the
+// start. restore_terminal_now, run from signal handlers too, reads only plain
+// members: the descriptors, host, and the restore bytes of output and palette.
+struct Terminal {
+    int in_fd = 0;
+    int out_fd = 1;
+    bool fits = true; // at least 80x25
+    TerminalScreen screen;
+    TerminalHostModes host;
+    TerminalInput input;
+    TerminalOutput output;
+    TerminalPaletteState palette;
+    TerminalSignals signals;
+    TerminalClock clock;
 };
 
 extern Terminal terminal;
 
 // Takes over the terminal: raw mode, signal handlers, the cursor's row. Ends
-// the program with a message when standard output is no terminal.
+// the program with a message when standard output is no terminal
+// (terminal_start.cpp).
 void terminal_start();
+
+// Shared by the start and the waiting loop (terminal_frontend.cpp).
+// The terminal's size; false when it cannot tell.
+bool terminal_size(int* columns, int* rows);
+// Returns the keys byte completes; a palette reply among them is taken.
+DecodedKeys feed_decoder(KeyDecoder& decoder, uint8_t byte);
+// Once the terminal has reported its 16 colours, the frames set them.
+void use_palette_once_reported();
+// In place of the screen while the terminal is smaller than 80x25.
+void show_too_small_message(int columns, int rows);
 
 // Writes everything, waiting while the terminal is slow; gives up on a gone or
 // stalled terminal. Returns how many bytes went out.
@@ -80,6 +124,8 @@ void end_output_cleanly(int64_t deadline_ns);
 
 // Giving the terminal back (terminal_modes.cpp).
 void enter_raw_mode();
+// Both descriptors' flags as saved, with O_NONBLOCK.
+void set_nonblocking();
 // Async-signal-safe: only write(), tcsetattr() and fcntl().
 void restore_terminal_now();
 // Readies what restore_terminal_now writes: the cursor ends where the

@@ -2,27 +2,22 @@
 // it the keys typed there. The terminal is always given back usable: every way
 // out restores its modes, shows its cursor and resets its colours.
 #include "platform/audio_out.h"
-#include "platform/cp437.h"
 #include "platform/frontend.h"
 #include "platform/pc.h"
+#include "platform/screen_text.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_screen.h"
+#include "platform/vga/vga_raster.h"
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <string>
 #include <string_view>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 Terminal terminal;
@@ -30,22 +25,51 @@ Terminal terminal;
 namespace {
 
 constexpr int64_t LONE_ESC_WAIT_NS = 30'000'000;
-// VGA blinks every 16 frames at 70 Hz.
-constexpr int64_t BLINK_PHASE_NS = 16 * 1'000'000'000LL / 70;
 // The terminal's bell rings at most this often.
 constexpr int64_t BELL_INTERVAL_NS = 250'000'000;
 
 } // namespace
 
-namespace {
-
-bool query_size(int* columns, int* rows) {
+bool terminal_size(int* columns, int* rows) {
     winsize ws{};
     if (ioctl(terminal.out_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return false;
     *columns = ws.ws_col;
     *rows = ws.ws_row;
     return true;
 }
+
+DecodedKeys feed_decoder(KeyDecoder& decoder, uint8_t byte) {
+    DecodedKeys keys;
+    key_decoder_feed(decoder, byte, keys);
+    if (keys.osc_reply && terminal.palette.asked) {
+        take_palette_reply(terminal.palette.reported,
+                           std::string_view(decoder.osc, static_cast<size_t>(decoder.osc_length)));
+    }
+    return keys;
+}
+
+// The restore bytes, made once, mark that the switch was made.
+void use_palette_once_reported() {
+    if (!palette_fully_reported(terminal.palette.reported) || terminal.palette.restore_length != 0)
+        return;
+    terminal.palette.restore_length = format_palette_restore(
+        terminal.palette.reported, terminal.palette.restore, sizeof terminal.palette.restore);
+    if (terminal.palette.restore_length == 0) return;
+    terminal_screen_set_color_mode(terminal.screen, ColorMode::PALETTE);
+}
+
+void show_too_small_message(int columns, int rows) {
+    char message[160];
+    int n = std::snprintf(message, sizeof message,
+                          "\x1b[0m\x1b[2J\x1b[Hlucidawn needs 80x25.\r\nThis terminal is %dx%d."
+                          "\r\nMake it larger to go on.",
+                          columns, rows);
+    terminal.output.changed = true;
+    queue_output(std::string_view(message, static_cast<size_t>(n)));
+    terminal_screen_forget_pen(terminal.screen);
+}
+
+namespace {
 
 void take_key(const DecodedKeys& keys) {
     for (int i = 0; i < keys.count; i++) {
@@ -56,29 +80,8 @@ void take_key(const DecodedKeys& keys) {
     }
 }
 
-// Returns the keys byte completes; a palette reply among them is taken.
-DecodedKeys feed_decoder(KeyDecoder& decoder, uint8_t byte) {
-    DecodedKeys keys;
-    key_decoder_feed(decoder, byte, keys);
-    if (keys.osc_reply && terminal.palette_asked) {
-        take_palette_reply(terminal.palette,
-                           std::string_view(decoder.osc, static_cast<size_t>(decoder.osc_length)));
-    }
-    return keys;
-}
-
-// Once the terminal has reported its 16 colours, the frames set them; the
-// restore bytes, made once, mark that the switch was made.
-void use_palette_once_reported() {
-    if (!palette_fully_reported(terminal.palette) || terminal.palette_restore_length != 0) return;
-    terminal.palette_restore_length = format_palette_restore(
-        terminal.palette, terminal.palette_restore, sizeof terminal.palette_restore);
-    if (terminal.palette_restore_length == 0) return;
-    terminal_screen_set_color_mode(terminal.screen, ColorMode::PALETTE);
-}
-
 [[noreturn]] void hang_up() {
-    terminal.hung_up = true;
+    terminal.signals.hung_up = true;
     frontend_exit(129);
 }
 
@@ -90,49 +93,38 @@ void read_input() {
     for (;;) {
         ssize_t n = read(terminal.in_fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EIO && terminal.is_tty) hang_up();
-        if (n == 0 && !terminal.is_tty) {
+        if (n < 0 && errno == EIO && terminal.input.is_tty) hang_up();
+        if (n == 0 && !terminal.input.is_tty) {
             // A file or pipe that has ended stays readable: polling it again
             // would spin. No key comes any more.
-            terminal.input_ended = true;
+            terminal.input.ended = true;
             return;
         }
         if (n <= 0) return;
         for (ssize_t i = 0; i < n; i++)
-            take_key(feed_decoder(terminal.decoder, buffer[i]));
-        terminal.last_input_ns = monotonic_ns();
+            take_key(feed_decoder(terminal.input.decoder, buffer[i]));
+        terminal.input.last_read_ns = monotonic_ns();
         if (n < static_cast<ssize_t>(sizeof buffer)) return;
     }
 }
 
 // What poll reported for standard input.
 void take_input(short revents) {
-    if (terminal.is_tty && (revents & (POLLHUP | POLLERR))) hang_up();
+    if (terminal.input.is_tty && (revents & (POLLHUP | POLLERR))) hang_up();
     if (revents & (POLLIN | POLLHUP | POLLERR)) read_input();
     use_palette_once_reported();
 }
 
 void drain_wake_pipe() {
     char buffer[64];
-    while (read(terminal.wake_pipe[0], buffer, sizeof buffer) > 0) {
+    while (read(terminal.signals.wake_pipe[0], buffer, sizeof buffer) > 0) {
     }
 }
 
-void show_too_small_message(int columns, int rows) {
-    char message[160];
-    int n = std::snprintf(message, sizeof message,
-                          "\x1b[0m\x1b[2J\x1b[Hlucidawn needs 80x25.\r\nThis terminal is %dx%d."
-                          "\r\nMake it larger to go on.",
-                          columns, rows);
-    terminal.output_changed = true;
-    queue_output(std::string_view(message, static_cast<size_t>(n)));
-    terminal_screen_forget_pen(terminal.screen);
-}
-
 void handle_resize() {
-    terminal.resized = 0;
+    terminal.signals.resized = 0;
     int columns = 0, rows = 0;
-    if (!query_size(&columns, &rows)) return;
+    if (!terminal_size(&columns, &rows)) return;
     bool fits = columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
     if (!fits) {
         show_too_small_message(columns, rows);
@@ -147,12 +139,6 @@ void handle_resize() {
     terminal.fits = fits;
 }
 
-// Both flags as saved, with O_NONBLOCK.
-void set_nonblocking() {
-    fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags | O_NONBLOCK);
-    fcntl(terminal.out_fd, F_SETFL, terminal.saved_out_flags | O_NONBLOCK);
-}
-
 // Waits for input, a signal or the deadline (0: no deadline), keeping the
 // blink and the lone-Esc timeouts meanwhile.
 void wait_for_events(int64_t deadline_ns) {
@@ -161,8 +147,9 @@ void wait_for_events(int64_t deadline_ns) {
     auto earliest = [&](int64_t t) {
         if (until == 0 || t < until) until = t;
     };
-    if (key_decoder_pending(terminal.decoder)) earliest(terminal.last_input_ns + LONE_ESC_WAIT_NS);
-    if (terminal.fits && screen_has_blink(pc)) earliest(terminal.next_blink_ns);
+    if (key_decoder_pending(terminal.input.decoder))
+        earliest(terminal.input.last_read_ns + LONE_ESC_WAIT_NS);
+    if (terminal.fits && screen_has_blink(pc)) earliest(terminal.clock.next_blink_ns);
     timespec timeout{};
     timespec* timeout_ptr = nullptr;
     if (until != 0) {
@@ -172,10 +159,11 @@ void wait_for_events(int64_t deadline_ns) {
         timeout_ptr = &timeout;
     }
     // A negative descriptor is left out of the poll.
-    int in_fd = terminal.input_ended ? -1 : terminal.in_fd;
+    int in_fd = terminal.input.ended ? -1 : terminal.in_fd;
     // The terminal's readiness matters only while output waits for it.
-    int out_fd = terminal.outbox.empty() ? -1 : terminal.out_fd;
-    pollfd fds[3] = {{in_fd, POLLIN, 0}, {terminal.wake_pipe[0], POLLIN, 0}, {out_fd, POLLOUT, 0}};
+    int out_fd = terminal.output.outbox.empty() ? -1 : terminal.out_fd;
+    pollfd fds[3] = {
+        {in_fd, POLLIN, 0}, {terminal.signals.wake_pipe[0], POLLIN, 0}, {out_fd, POLLOUT, 0}};
     int ready = ppoll(fds, 3, timeout_ptr, nullptr);
     now = monotonic_ns();
     if (ready > 0 && (fds[2].revents & (POLLHUP | POLLERR))) hang_up();
@@ -183,184 +171,36 @@ void wait_for_events(int64_t deadline_ns) {
     if (ready > 0 && fds[2].revents != 0) flush_output();
     exit_on_signal();
     if (ready > 0) take_input(fds[0].revents);
-    if (key_decoder_pending(terminal.decoder) && now - terminal.last_input_ns >= LONE_ESC_WAIT_NS) {
+    if (key_decoder_pending(terminal.input.decoder) &&
+        now - terminal.input.last_read_ns >= LONE_ESC_WAIT_NS) {
         DecodedKeys keys;
-        key_decoder_flush(terminal.decoder, keys);
+        key_decoder_flush(terminal.input.decoder, keys);
         take_key(keys);
     }
-    if (terminal.resized) handle_resize();
-    if (terminal.continued) {
-        terminal.continued = 0;
-        catch_stop_signal();                    // the stop itself went through the default action
-        if (terminal.is_tty) set_nonblocking(); // the stop gave the flags back too
+    if (terminal.signals.resized) handle_resize();
+    if (terminal.signals.continued) {
+        terminal.signals.continued = 0;
+        catch_stop_signal(); // the stop itself went through the default action
+        if (terminal.input.is_tty) set_nonblocking(); // the stop gave the flags back too
         enter_raw_mode();
         terminal.screen.repaint_all = true;
         terminal.screen.terminal_cursor_shown = true;
         terminal_screen_forget_pen(terminal.screen);     // the shell ran meanwhile
         terminal_screen_forget_palette(terminal.screen); // the stop set it back
     }
-    if (now >= terminal.next_blink_ns) {
+    if (now >= terminal.clock.next_blink_ns) {
         terminal.screen.blink_on = !terminal.screen.blink_on;
-        terminal.next_blink_ns = now + BLINK_PHASE_NS;
+        terminal.clock.next_blink_ns = now + VGA_CHARACTER_BLINK_PHASE_NS;
     }
     frontend_present();
 }
 
-ColorMode detect_color_mode() {
-    const char* forced = std::getenv("LUCIDAWN_COLOR");
-    if (forced != nullptr && std::strcmp(forced, "256") == 0) return ColorMode::XTERM_256;
-    if (forced != nullptr && std::strcmp(forced, "truecolor") == 0) return ColorMode::TRUECOLOR;
-    const char* colorterm = std::getenv("COLORTERM");
-    if (colorterm != nullptr &&
-        (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
-        return ColorMode::TRUECOLOR;
-    }
-    return ColorMode::XTERM_256;
-}
-
-// The Linux console prints an OSC it does not know; a choice made by
-// LUCIDAWN_COLOR stands.
-bool may_ask_for_palette() {
-    const char* forced = std::getenv("LUCIDAWN_COLOR");
-    if (forced != nullptr &&
-        (std::strcmp(forced, "256") == 0 || std::strcmp(forced, "truecolor") == 0))
-        return false;
-    const char* term = std::getenv("TERM");
-    return term == nullptr || std::strncmp(term, "linux", 5) != 0;
-}
-
-// The cursor position report (ESC [ row ; column R) that ends reply, if any;
-// returns where it starts.
-size_t cursor_report_at_end(const std::string& reply, int* row) {
-    size_t start = reply.rfind("\x1b[");
-    if (start == std::string::npos) return std::string::npos;
-    std::string_view report(reply);
-    report.remove_prefix(start + 2);
-    size_t semicolon = report.find(';');
-    if (semicolon == 0 || semicolon == std::string_view::npos || report.back() != 'R' ||
-        report.size() - semicolon < 3)
-        return std::string::npos;
-    for (size_t i = 0; i + 1 < report.size(); i++) {
-        if (i != semicolon && (report[i] < '0' || report[i] > '9')) return std::string::npos;
-    }
-    *row = std::atoi(report.data());
-    return start;
-}
-
-// Asks the terminal where its cursor stands (the row under the shell's
-// prompt), after its 16 colours when it may be asked for them: terminals
-// answer in order, so the palette's replies, where they come, come first.
-// 0 when it does not answer.
-int query_cursor_row() {
-    std::string query;
-    if (may_ask_for_palette()) {
-        append_palette_queries(query);
-        terminal.palette_asked = true;
-    }
-    query += "\x1b[6n";
-    write_all(terminal.out_fd, query.data(), query.size());
-    std::string reply;
-    int row = 0;
-    // Terminals answer at once; a loaded machine may take a while.
-    int64_t deadline = monotonic_ns() + 1'000'000'000;
-    while (reply.size() < 2048) {
-        int64_t left = deadline - monotonic_ns();
-        if (left <= 0) break;
-        pollfd p{terminal.in_fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left / 1'000'000) + 1) <= 0) break;
-        char byte;
-        if (read(terminal.in_fd, &byte, 1) <= 0) break;
-        reply += byte;
-        size_t report = byte == 'R' ? cursor_report_at_end(reply, &row) : std::string::npos;
-        if (report != std::string::npos) {
-            reply.erase(report);
-            break;
-        }
-    }
-    // The palette's replies; keys typed meanwhile are dropped, as before.
-    KeyDecoder decoder;
-    for (char byte : reply)
-        feed_decoder(decoder, static_cast<uint8_t>(byte));
-    return row;
-}
-
-// Glyphs go out as UTF-8 whatever the locale says; a terminal that expects
-// another character set shows them garbled, so say so before starting.
-void warn_unless_utf8() {
-    std::string previous = std::setlocale(LC_CTYPE, nullptr);
-    if (std::setlocale(LC_CTYPE, "") == nullptr) return;
-    std::string codeset = nl_langinfo(CODESET);
-    std::setlocale(LC_CTYPE, previous.c_str());
-    if (codeset != "UTF-8")
-        std::fprintf(stderr, "lucidawn: warning: needs a UTF-8 terminal, the locale is %s\n",
-                     codeset.c_str());
-}
-
 } // namespace
-
-void terminal_start() {
-    terminal.in_fd = STDIN_FILENO;
-    terminal.out_fd = STDOUT_FILENO;
-    if (!isatty(terminal.out_fd)) {
-        // Frames in a file help no one, and a terminal left on standard input
-        // would stay in line mode.
-        std::fputs("lucidawn: standard output is not a terminal; the reader needs one.\n"
-                   "lucidawn: lucidawn-headless does scripted runs without a terminal.\n",
-                   stderr);
-        std::exit(1);
-    }
-    warn_unless_utf8();
-    terminal.is_tty = isatty(terminal.in_fd);
-    if (pipe2(terminal.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-        std::perror("lucidawn: pipe");
-        std::exit(1);
-    }
-    install_signal_handlers();
-    std::atexit(restore_at_exit);
-    int start_row = 1; // the emulated screen stands on the terminal's first 25 rows
-    if (terminal.is_tty && tcgetattr(terminal.in_fd, &terminal.saved_modes) == 0) {
-        // Non-blocking reads, and writes: a slow terminal must not stop the
-        // program's clock. The flags are shared with the shell, so they are
-        // given back with the modes; both are read before either changes,
-        // as both descriptors are often the same open terminal.
-        terminal.saved_in_flags = fcntl(terminal.in_fd, F_GETFL);
-        terminal.saved_out_flags = fcntl(terminal.out_fd, F_GETFL);
-        set_nonblocking();
-        enter_raw_mode();
-        int row = query_cursor_row();
-        int columns = 0, rows = 0;
-        bool sized = query_size(&columns, &rows);
-        terminal.fits = sized && columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
-        if (sized && row > SCREEN_ROWS) {
-            // Room for the whole screen above the cursor: scroll the shell's
-            // lines up so that they stay just above the program's.
-            std::string scroll = "\x1b[" + std::to_string(row - SCREEN_ROWS) + "S";
-            write_all(terminal.out_fd, scroll.data(), scroll.size());
-            row = SCREEN_ROWS;
-        }
-        if (sized && row > 0) start_row = row;
-        if (sized && !terminal.fits) show_too_small_message(columns, rows);
-    } else {
-        terminal.fits = true;
-    }
-    terminal.fallback_mode = detect_color_mode();
-    terminal_screen_reset(terminal.screen, terminal.fallback_mode, 1);
-    use_palette_once_reported();
-    // REP only when asked for: TERM's description is no promise (PuTTY says
-    // xterm and has no REP; tmux repeats only ASCII glyphs).
-    const char* rep = std::getenv("LUCIDAWN_REP");
-    terminal.screen.use_rep = rep != nullptr && std::strcmp(rep, "1") == 0;
-    if (!terminal.fits) terminal.screen.repaint_all = true;
-    pc_set_cursor_position(1, start_row);
-    terminal.epoch_ns = monotonic_ns();
-    terminal.next_blink_ns = terminal.epoch_ns + BLINK_PHASE_NS;
-    silence_stderr();
-}
 
 void frontend_reset() {
     restore_terminal_now();
     restore_stderr();
-    for (int& fd : terminal.wake_pipe) {
+    for (int& fd : terminal.signals.wake_pipe) {
         if (fd >= 0) close(fd);
     }
     terminal = Terminal{};
@@ -372,21 +212,10 @@ namespace {
 // place of the size message, so that its last words (an error's, say) reach
 // the user.
 void show_final_text() {
-    std::string text = "\x1b[0m\x1b[2J\x1b[H";
-    int text_row = 1; // the row the text has reached
-    for (int row = 1; row <= SCREEN_ROWS; row++) {
-        std::string line;
-        size_t kept = 0; // trailing blanks are left out
-        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-            uint8_t ch = *pc_cell(column, row);
-            line += cp437_utf8(ch);
-            if (ch != ' ' && ch != 0) kept = line.size();
-        }
-        if (kept == 0) continue;
-        for (; text_row < row; text_row++)
-            text += "\r\n";
-        text.append(line, 0, kept);
-    }
+    ScreenTextForm form;
+    form.line_end = "\r\n";
+    form.end_last_line = false;
+    std::string text = "\x1b[0m\x1b[2J\x1b[H" + screen_text(pc.screen, form);
     write_all(terminal.out_fd, text.data(), text.size());
 }
 
@@ -406,55 +235,57 @@ void frontend_wait_for_key() {
 void frontend_poll_keys() {
     exit_on_signal();
     flush_output();
-    if (terminal.input_ended) return;
+    if (terminal.input.ended) return;
     pollfd p{terminal.in_fd, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) take_input(p.revents);
 }
 
 void frontend_pause_ms(uint32_t ms) {
-    int64_t deadline = next_pause_deadline_ns(&terminal.pause_deadline_ns, ms);
+    int64_t deadline = next_pause_deadline_ns(&terminal.clock.pause_deadline_ns, ms);
     while (monotonic_ns() < deadline)
         wait_for_events(deadline);
 }
 
 uint64_t frontend_now_ms() {
-    return static_cast<uint64_t>((monotonic_ns() - terminal.epoch_ns) / 1'000'000);
+    return static_cast<uint64_t>((monotonic_ns() - terminal.clock.epoch_ns) / 1'000'000);
 }
 
 void frontend_beep() {
     // The PC beeps for every key a full buffer drops: a paste would ring the
     // terminal's bell thousands of times.
     int64_t now = monotonic_ns();
-    if (terminal.last_bell_ns != 0 && now - terminal.last_bell_ns < BELL_INTERVAL_NS) return;
+    if (terminal.clock.last_bell_ns != 0 && now - terminal.clock.last_bell_ns < BELL_INTERVAL_NS)
+        return;
     // Never behind a frame the terminal is slow to take: that frame could
     // no longer be cut.
-    if (!terminal.outbox.empty()) return;
-    terminal.last_bell_ns = now;
+    if (!terminal.output.outbox.empty()) return;
+    terminal.clock.last_bell_ns = now;
     queue_output("\a");
 }
 
 void frontend_trace(std::string_view) {}
 
 void frontend_write_stdout(std::string_view text) {
-    terminal.pending_stdout.append(text);
+    terminal.output.pending_stdout.append(text);
 }
 
 void frontend_exit(int code) {
     // The last screen stays on the terminal, whose own colours come back.
-    if (!terminal.hung_up && terminal.screen.color_mode == ColorMode::PALETTE)
-        terminal_screen_set_color_mode(terminal.screen, terminal.fallback_mode);
+    if (!terminal.signals.hung_up && terminal.screen.color_mode == ColorMode::PALETTE)
+        terminal_screen_set_color_mode(terminal.screen, terminal.palette.fallback_mode);
     frontend_present();
     // The last frame, if the terminal takes it soon; restored in any case.
-    if (!terminal.hung_up) end_output_cleanly(monotonic_ns() + 2'000'000'000);
+    if (!terminal.signals.hung_up) end_output_cleanly(monotonic_ns() + 2'000'000'000);
     audio_shutdown(); // while standard error still goes nowhere
     restore_terminal_now();
     restore_stderr();
     // What the program wrote to standard output appears at its cursor, as DOS
     // would have shown it; then, as COMMAND.COM did, a line end, so that the
     // shell's prompt comes back below the program's last line.
-    if (!terminal.hung_up) {
+    if (!terminal.signals.hung_up) {
         if (!terminal.fits) show_final_text();
-        write_all(terminal.out_fd, terminal.pending_stdout.data(), terminal.pending_stdout.size());
+        write_all(terminal.out_fd, terminal.output.pending_stdout.data(),
+                  terminal.output.pending_stdout.size());
         write_all(terminal.out_fd, "\r\n", 2);
     }
     std::fflush(stdout);

@@ -37,18 +37,19 @@ size_t write_all(int fd, const char* data, size_t size) {
 // terminal is undone even when its modes were never changed (standard input
 // not a terminal).
 void restore_terminal_now() {
-    if (terminal.output_changed) {
+    if (terminal.output.changed) {
         // After a hang-up the write fails harmlessly; a SIGHUP sent by hand
         // still finds the terminal there.
-        write_all(terminal.out_fd, terminal.palette_restore, terminal.palette_restore_length);
-        write_all(terminal.out_fd, terminal.restore_sequence, terminal.restore_length);
-        terminal.output_changed = false;
+        write_all(terminal.out_fd, terminal.palette.restore, terminal.palette.restore_length);
+        write_all(terminal.out_fd, terminal.output.restore_sequence,
+                  terminal.output.restore_length);
+        terminal.output.changed = false;
     }
-    if (!terminal.modes_changed) return;
-    tcsetattr(terminal.in_fd, TCSAFLUSH, &terminal.saved_modes);
-    fcntl(terminal.out_fd, F_SETFL, terminal.saved_out_flags);
-    fcntl(terminal.in_fd, F_SETFL, terminal.saved_in_flags);
-    terminal.modes_changed = false;
+    if (!terminal.host.modes_changed) return;
+    tcsetattr(terminal.in_fd, TCSAFLUSH, &terminal.host.saved_modes);
+    fcntl(terminal.out_fd, F_SETFL, terminal.host.saved_out_flags);
+    fcntl(terminal.in_fd, F_SETFL, terminal.host.saved_in_flags);
+    terminal.host.modes_changed = false;
 }
 
 // The cursor ends where the emulated one stands, so the shell's prompt comes
@@ -57,9 +58,9 @@ void restore_terminal_now() {
 // cursor, so it goes before the move).
 void prepare_restore_sequence() {
     int row = terminal.screen.origin_row + pc.cursor_row - 1;
-    int n = std::snprintf(terminal.restore_sequence, sizeof terminal.restore_sequence,
+    int n = std::snprintf(terminal.output.restore_sequence, sizeof terminal.output.restore_sequence,
                           "\x1b[?2026l\x1b[0m\x1b[r\x1b[%d;%dH\x1b[?25h", row, pc.cursor_column);
-    terminal.restore_length = n > 0 ? static_cast<size_t>(n) : 0;
+    terminal.output.restore_length = n > 0 ? static_cast<size_t>(n) : 0;
 }
 
 namespace {
@@ -68,7 +69,7 @@ namespace {
 void wake_main_loop() {
     int saved = errno;
     char byte = 0;
-    [[maybe_unused]] ssize_t n = write(terminal.wake_pipe[1], &byte, 1);
+    [[maybe_unused]] ssize_t n = write(terminal.signals.wake_pipe[1], &byte, 1);
     errno = saved;
 }
 
@@ -82,25 +83,25 @@ void on_fatal_signal(int sig) {
 // order; it is never blocked for long (it waits in ppoll, which the wake pipe
 // interrupts). A second signal ends it from here at once.
 void on_exit_signal(int sig) {
-    if (terminal.exit_signal != 0) {
+    if (terminal.signals.exit_signal != 0) {
         restore_terminal_now();
         _exit(128 + sig);
     }
-    terminal.exit_signal = sig;
+    terminal.signals.exit_signal = sig;
     wake_main_loop();
 }
 
 } // namespace
 
 void exit_on_signal() {
-    if (terminal.exit_signal != 0) frontend_exit(128 + terminal.exit_signal);
+    if (terminal.signals.exit_signal != 0) frontend_exit(128 + terminal.signals.exit_signal);
 }
 
 namespace {
 
 void on_wake_signal(int sig) {
-    if (sig == SIGWINCH) terminal.resized = 1;
-    if (sig == SIGCONT) terminal.continued = 1;
+    if (sig == SIGWINCH) terminal.signals.resized = 1;
+    if (sig == SIGCONT) terminal.signals.continued = 1;
     wake_main_loop();
 }
 
@@ -160,7 +161,7 @@ void install_signal_handlers() {
 }
 
 void enter_raw_mode() {
-    termios raw = terminal.saved_modes;
+    termios raw = terminal.host.saved_modes;
     raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw.c_cflag |= CS8;
@@ -168,13 +169,18 @@ void enter_raw_mode() {
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    if (tcsetattr(terminal.in_fd, TCSAFLUSH, &raw) == 0) terminal.modes_changed = true;
+    if (tcsetattr(terminal.in_fd, TCSAFLUSH, &raw) == 0) terminal.host.modes_changed = true;
+}
+
+void set_nonblocking() {
+    fcntl(terminal.in_fd, F_SETFL, terminal.host.saved_in_flags | O_NONBLOCK);
+    fcntl(terminal.out_fd, F_SETFL, terminal.host.saved_out_flags | O_NONBLOCK);
 }
 
 // Library messages on standard error must not land on the screen.
 void silence_stderr() {
     if (!isatty(STDERR_FILENO)) return;
-    terminal.saved_stderr = dup(STDERR_FILENO);
+    terminal.host.saved_stderr = dup(STDERR_FILENO);
     int null_fd = open("/dev/null", O_WRONLY);
     if (null_fd >= 0) {
         dup2(null_fd, STDERR_FILENO);
@@ -183,10 +189,10 @@ void silence_stderr() {
 }
 
 void restore_stderr() {
-    if (terminal.saved_stderr < 0) return;
-    dup2(terminal.saved_stderr, STDERR_FILENO);
-    close(terminal.saved_stderr);
-    terminal.saved_stderr = -1;
+    if (terminal.host.saved_stderr < 0) return;
+    dup2(terminal.host.saved_stderr, STDERR_FILENO);
+    close(terminal.host.saved_stderr);
+    terminal.host.saved_stderr = -1;
 }
 
 void restore_at_exit() {

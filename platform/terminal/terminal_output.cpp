@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 void flush_output() {
-    std::string& box = terminal.outbox;
+    std::string& box = terminal.output.outbox;
     size_t done = 0;
     while (done < box.size()) {
         ssize_t n = write(terminal.out_fd, box.data() + done, box.size() - done);
@@ -20,11 +20,11 @@ void flush_output() {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         if (n <= 0) { // the terminal is gone: nothing will ever take these
             done = box.size();
-            terminal.frame_length = 0;
+            terminal.output.frame_length = 0;
             break;
         }
         done += static_cast<size_t>(n);
-        terminal.bytes_written += static_cast<uint64_t>(n);
+        terminal.output.bytes_written += static_cast<uint64_t>(n);
     }
     box.erase(0, done);
 }
@@ -34,36 +34,38 @@ namespace {
 // Cuts the last frame, if it is still the outbox's end, after its first run
 // that has not wholly gone out.
 void cut_pending_frame() {
-    if (terminal.outbox.empty() || terminal.frame_length == 0) return;
-    size_t sent = terminal.frame_length - std::min(terminal.frame_length, terminal.outbox.size());
-    size_t keep = cut_last_frame(terminal.screen, sent, terminal.frame_length);
-    terminal.outbox.resize(terminal.outbox.size() - (terminal.frame_length - keep));
-    terminal.frame_length = keep;
+    if (terminal.output.outbox.empty() || terminal.output.frame_length == 0) return;
+    size_t sent = terminal.output.frame_length -
+                  std::min(terminal.output.frame_length, terminal.output.outbox.size());
+    size_t keep = cut_last_frame(terminal.screen, sent, terminal.output.frame_length);
+    terminal.output.outbox.resize(terminal.output.outbox.size() -
+                                  (terminal.output.frame_length - keep));
+    terminal.output.frame_length = keep;
 }
 
 } // namespace
 
 void queue_output(std::string_view bytes) {
-    terminal.outbox.append(bytes);
-    terminal.frame_length = 0; // the last frame is no longer the outbox's end
+    terminal.output.outbox.append(bytes);
+    terminal.output.frame_length = 0; // the last frame is no longer the outbox's end
     flush_output();
 }
 
 void queue_frame() {
     cut_pending_frame();
-    size_t before = terminal.outbox.size();
-    render_frame(terminal.screen, pc, terminal.outbox);
-    if (terminal.outbox.size() != before) {
-        terminal.output_changed = true; // colours set, cursor hidden: undone at exit
-        terminal.frames_written++;
-        terminal.frame_length = terminal.outbox.size() - before;
+    size_t before = terminal.output.outbox.size();
+    render_frame(terminal.screen, pc, terminal.output.outbox);
+    if (terminal.output.outbox.size() != before) {
+        terminal.output.changed = true; // colours set, cursor hidden: undone at exit
+        terminal.output.frames_written++;
+        terminal.output.frame_length = terminal.output.outbox.size() - before;
     }
     flush_output();
 }
 
 void drain_output(int64_t deadline_ns) {
     flush_output();
-    while (!terminal.outbox.empty()) {
+    while (!terminal.output.outbox.empty()) {
         int64_t left = deadline_ns - monotonic_ns();
         if (left <= 0) return;
         pollfd p{terminal.out_fd, POLLOUT, 0};
@@ -75,7 +77,7 @@ void drain_output(int64_t deadline_ns) {
 
 void end_output_cleanly(int64_t deadline_ns) {
     drain_output(deadline_ns);
-    if (terminal.outbox.empty()) return;
+    if (terminal.output.outbox.empty()) return;
     // A terminal that slow gets the rest of the current run only, so that
     // what follows does not land inside a sequence or a character.
     cut_pending_frame();

@@ -307,6 +307,83 @@ void find_cells_to_draw(TerminalScreen& ts, const EmulatedPc& machine, FrameCell
     }
 }
 
+constexpr std::string_view BEGIN_SYNCHRONIZED_UPDATE = "\x1b[?2026h"; // where supported
+constexpr std::string_view END_SYNCHRONIZED_UPDATE = "\x1b[?2026l";
+constexpr std::string_view SHOW_CURSOR = "\x1b[?25h";
+constexpr std::string_view HIDE_CURSOR = "\x1b[?25l";
+
+// What the frame's cells rely on, so never cut: the PC's scroll mirrored and
+// the terminal's colours set.
+std::string frame_prefix(TerminalScreen& ts, EmulatedPc& machine) {
+    std::string prefix;
+    mirror_scroll(ts, machine, prefix);
+    machine.pending_scroll_lines = 0;
+    sync_palette(ts, machine, prefix);
+    return prefix;
+}
+
+// Draws in screen order and, where many cells change, by colour too; the
+// shorter drawing is chosen.
+Writer& shorter_drawing(Writer& in_order, Writer& by_color) {
+    draw_in_screen_order(in_order);
+    if (in_order.cells.draw_count < GROUPING_THRESHOLD) return in_order;
+    draw_by_color(by_color);
+    return by_color.out.size() < in_order.out.size() ? by_color : in_order;
+}
+
+// The terminal will show every cell drawn; the PC's changes are taken.
+void update_shadow(TerminalScreen& ts, EmulatedPc& machine, const FrameCells& cells) {
+    for (int i = 0; i < CELLS; i++) {
+        if (cells.draw[i])
+            ts.shadow[i] =
+                ShadowCell{CellState::KNOWN, cells.look[i].ch, cells.look[i].fg, cells.look[i].bg};
+    }
+    ts.repaint_all = false;
+    machine.dac_changed = false;
+    machine.screen_replaced = false;
+}
+
+// A frame that draws shows at once where the terminal can, and without the
+// cursor running over it.
+void begin_update(TerminalScreen& ts, std::string& out) {
+    out += BEGIN_SYNCHRONIZED_UPDATE;
+    if (ts.terminal_cursor_shown) out += HIDE_CURSOR;
+    ts.terminal_cursor_shown = false;
+}
+
+// The chosen drawing goes out at frame offset cells_start; the pen and cursor
+// it leaves become the terminal's.
+void append_drawing(TerminalScreen& ts, Writer& chosen, size_t cells_start, bool drew,
+                    std::string& out) {
+    out += chosen.out;
+    if (drew) { // an empty frame leaves the last one's places to cut
+        ts.drawn_order = std::move(chosen.drawn);
+        ts.cuts = std::move(chosen.cuts);
+        for (FrameCut& cut : ts.cuts)
+            cut.offset += cells_start;
+    }
+    ts.pen_fg = chosen.pen_fg;
+    ts.pen_bg = chosen.pen_bg;
+    ts.cursor_row = chosen.row;
+    ts.cursor_column = chosen.column;
+}
+
+// The terminal's cursor where the PC's stands, or hidden as the PC's is.
+void place_cursor(TerminalScreen& ts, const EmulatedPc& machine, std::string& out) {
+    bool cursor_visible = (machine.cursor_start & CURSOR_OFF_BIT) == 0;
+    if (cursor_visible) {
+        int row = ts.origin_row + machine.cursor_row - 1;
+        append_move(out, ts.cursor_row, ts.cursor_column, row, machine.cursor_column);
+        ts.cursor_row = row;
+        ts.cursor_column = machine.cursor_column;
+        if (!ts.terminal_cursor_shown) out += SHOW_CURSOR;
+        ts.terminal_cursor_shown = true;
+    } else if (ts.terminal_cursor_shown) {
+        out += HIDE_CURSOR;
+        ts.terminal_cursor_shown = false;
+    }
+}
+
 } // namespace
 
 void terminal_screen_reset(TerminalScreen& ts, ColorMode mode, int origin_row) {
@@ -365,65 +442,21 @@ bool screen_has_blink(const EmulatedPc& machine) {
 }
 
 void render_frame(TerminalScreen& ts, EmulatedPc& machine, std::string& out) {
-    // Never cut: what follows relies on it.
-    std::string prefix;
-    mirror_scroll(ts, machine, prefix);
-    machine.pending_scroll_lines = 0;
-    sync_palette(ts, machine, prefix);
-
+    std::string prefix = frame_prefix(ts, machine);
     static FrameCells cells;
     find_cells_to_draw(ts, machine, cells);
     Writer in_order(ts, cells);
-    draw_in_screen_order(in_order);
-    Writer* chosen = &in_order;
     Writer by_color(ts, cells);
-    if (cells.draw_count >= GROUPING_THRESHOLD) {
-        draw_by_color(by_color);
-        if (by_color.out.size() < in_order.out.size()) chosen = &by_color;
-    }
-    for (int i = 0; i < CELLS; i++) {
-        if (cells.draw[i])
-            ts.shadow[i] =
-                ShadowCell{CellState::KNOWN, cells.look[i].ch, cells.look[i].fg, cells.look[i].bg};
-    }
-    ts.repaint_all = false;
-    machine.dac_changed = false;
-    machine.screen_replaced = false;
+    Writer& chosen = shorter_drawing(in_order, by_color);
+    update_shadow(ts, machine, cells);
 
     size_t start = out.size();
-    bool drew = !prefix.empty() || !chosen->out.empty();
-    if (drew) {
-        out += "\x1b[?2026h"; // synchronized update, where supported
-        if (ts.terminal_cursor_shown) out += "\x1b[?25l";
-        ts.terminal_cursor_shown = false;
-    }
+    bool drew = !prefix.empty() || !chosen.out.empty();
+    if (drew) begin_update(ts, out);
     out += prefix;
-    size_t cells_start = out.size() - start;
-    out += chosen->out;
-    if (drew) { // an empty frame leaves the last one's places to cut
-        ts.drawn_order = std::move(chosen->drawn);
-        ts.cuts = std::move(chosen->cuts);
-        for (FrameCut& cut : ts.cuts)
-            cut.offset += cells_start;
-    }
-    ts.pen_fg = chosen->pen_fg;
-    ts.pen_bg = chosen->pen_bg;
-    ts.cursor_row = chosen->row;
-    ts.cursor_column = chosen->column;
-
-    bool cursor_visible = (machine.cursor_start & CURSOR_OFF_BIT) == 0;
-    if (cursor_visible) {
-        int row = ts.origin_row + machine.cursor_row - 1;
-        append_move(out, ts.cursor_row, ts.cursor_column, row, machine.cursor_column);
-        ts.cursor_row = row;
-        ts.cursor_column = machine.cursor_column;
-        if (!ts.terminal_cursor_shown) out += "\x1b[?25h";
-        ts.terminal_cursor_shown = true;
-    } else if (ts.terminal_cursor_shown) {
-        out += "\x1b[?25l";
-        ts.terminal_cursor_shown = false;
-    }
-    if (drew) out += "\x1b[?2026l";
+    append_drawing(ts, chosen, out.size() - start, drew, out);
+    place_cursor(ts, machine, out);
+    if (drew) out += END_SYNCHRONIZED_UPDATE;
     // A frame of a cursor move alone ends the outbox now: nothing to cut.
     if (!drew && out.size() != start) {
         ts.drawn_order.clear();

@@ -50,8 +50,8 @@ struct TerminalScreen {
     bool terminal_cursor_shown = true;
     int32_t pen_fg = -1; // last colours sent; -1 unknown
     int32_t pen_bg = -1;
-    int32_t palette_shown[16]; // RGB of the terminal's entries (PALETTE); -1 unknown
-    int cursor_row = 0;        // terminal cursor as the last frame left it; 0 unknown
+    int32_t palette_shown[16] = {}; // RGB of the terminal's entries (PALETTE); -1 unknown
+    int cursor_row = 0;             // terminal cursor as the last frame left it; 0 unknown
     int cursor_column = 0;
     // The last frame's cells in the order drawn, and where it may be cut.
     std::vector<int> drawn_order;

@@ -26,6 +26,10 @@ constexpr int VGA_CURSOR_END_SCAN_LINE = 14;
 constexpr int VGA_FRAMES_PER_SECOND = 70;
 constexpr int VGA_CHARACTER_BLINK_FRAMES = 16;
 constexpr int VGA_CURSOR_BLINK_FRAMES = 8;
+// How long the characters keep one phase, for a presenter that keeps the
+// time itself (the terminal).
+constexpr int64_t VGA_CHARACTER_BLINK_PHASE_NS =
+    VGA_CHARACTER_BLINK_FRAMES * 1'000'000'000LL / VGA_FRAMES_PER_SECOND;
 
 struct VgaBlink {
     bool characters_lit = true; // blinking cells show their foreground

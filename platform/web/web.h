@@ -25,7 +25,3 @@ extern WebPage web_page;
 
 // Fresh frontend state; asks the page whether blinking is wanted.
 void web_start();
-
-// The screen as text for screen readers: rows of Unicode, line characters and
-// shades as blanks, trailing blanks dropped.
-std::string screen_text_for_readers(const uint8_t* screen);

@@ -6,6 +6,7 @@
 #include "platform/frontend.h"
 #include "platform/host_clock.h"
 #include "platform/pc.h"
+#include "platform/screen_text.h"
 #include "platform/vga/vga_changes.h"
 #include "platform/web/web.h"
 #include "platform/web/web_imports.h"
@@ -42,9 +43,13 @@ void take_keys() {
 }
 
 // The screen has settled (the program waits for a key, or has ended): its
-// text goes to the page's live region, once per change.
+// text goes to the page's live region, once per change: rows of Unicode,
+// line characters and shades as blanks, trailing blanks dropped.
 void publish_screen_text() {
-    std::string text = screen_text_for_readers(pc.screen);
+    ScreenTextForm form;
+    form.pictures_as_blanks = true;
+    form.end_last_line = false;
+    std::string text = screen_text(pc.screen, form);
     if (text == web_page.published_text) return;
     web_page.published_text = text;
     web_screen_text(text.data(), text.size());
@@ -59,24 +64,6 @@ double blink_timeout_ms() {
 }
 
 } // namespace
-
-std::string screen_text_for_readers(const uint8_t* screen) {
-    std::string text;
-    for (int row = 0; row < SCREEN_ROWS; row++) {
-        std::string line;
-        for (int column = 0; column < SCREEN_COLUMNS; column++) {
-            uint8_t ch = screen[(row * SCREEN_COLUMNS + column) * 2];
-            // Frames, shades and blocks are pictures, not words.
-            bool blank = ch == 0 || ch == 0xFF || (ch >= 0xB0 && ch <= 0xDF);
-            line += blank ? std::string_view(" ") : cp437_utf8(ch);
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        text += line;
-        text += '\n';
-    }
-    text.erase(text.find_last_not_of('\n') + 1);
-    return text;
-}
 
 void frontend_reset() {
     web_page = WebPage{};
