@@ -143,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Each, WindowWaysOut, testing::ValuesIn(WAYS_OUT),
 
 // The window's size on the 1920x1200 screen, once a screenshot has it.
 bool wait_for_size(const WindowProgram& program, int width, int height, RgbPicture* shot) {
-    for (int i = 0; i < 600; i++) {
+    for (int i = 0; i < 1200; i++) {
         if (program.screenshot(shot) && shot->width == width && shot->height == height) return true;
-        usleep(100'000);
+        usleep(50'000);
     }
     return false;
 }
@@ -181,11 +181,11 @@ TEST_F(WindowEdition, CrtAspectAndResizingKeepTheLargestIntegerScaleCentred) {
         ASSERT_TRUE(wait_for_size(program, r.width, r.height, &shot)) << r.width;
         long lit_outside = 0, lit_inside = 0;
         // The picture follows the new size once the program has drawn it.
-        for (int i = 0; i < 600; i++) {
+        for (int i = 0; i < 1200; i++) {
             program.screenshot(&shot);
             count_pixels(shot, r.left, r.top, r.w, r.h, &lit_outside, &lit_inside);
             if (lit_outside == 0 && lit_inside > 1000) break;
-            usleep(100'000);
+            usleep(50'000);
         }
         EXPECT_EQ(lit_outside, 0) << r.width << "x" << r.height;
         EXPECT_GT(lit_inside, 1000) << r.width << "x" << r.height;
@@ -205,11 +205,11 @@ TEST_F(WindowEdition, FatalReportStaysOnScreenUntilAKeyThenGoesToStandardOutput)
     // picture is the banner alone, which the window shows with more below.
     RgbPicture banner_only = headless_picture(empty, "", out + "/banner.png");
     bool shown = false;
-    for (int i = 0; i < 600 && !shown; i++) {
+    for (int i = 0; i < 1200 && !shown; i++) {
         RgbPicture shot;
         shown = program.screenshot(&shot) && lit_pixels_differing(shot, banner_only) == 0 &&
                 pixels_differing(shot, banner_only) > 0;
-        if (!shown) usleep(100'000);
+        if (!shown) usleep(50'000);
     }
     ASSERT_TRUE(shown) << "no report under the banner; see " << out;
     std::string text = dismiss_last_screen(2);

@@ -1,6 +1,6 @@
 // A private X server (Xvfb) and the window edition running on it, for the
-// end-to-end tests: keys through xdotool, screenshots through ImageMagick's
-// import, the close button as a window manager sends it.
+// end-to-end tests: keys through xdotool, screenshots read from the server,
+// the close button as a window manager sends it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ struct RgbPicture {
 };
 
 bool read_png(const std::string& path, RgbPicture* picture);
+bool write_png(const std::string& path, const RgbPicture& picture);
 
 // Pixels of shot that differ from expected drawn at shot's integer scale
 // (shot.width / expected.width in both directions); -1 when the sizes are
