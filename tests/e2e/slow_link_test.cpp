@@ -345,6 +345,7 @@ TEST_F(SlowLink, StartUpKeepsTheProgramsClockAndEndsOnTheExactScreen) {
                            << differences(screen_of(term), ref.tune_menu) << term.screen_text();
     RecordProperty("shown_ms", std::to_string(shown.ms));
     RecordProperty("program_ms", std::to_string(program_ms));
+    // With eight busy loops on two cores: 5.70 s for 5.68 s.
     EXPECT_LE(shown.ms, program_ms * 105 / 100 + 300)
         << "program clock " << program_ms << " ms, " << shown.bytes << " bytes";
     term.read_until_quiet(500);
@@ -364,7 +365,8 @@ TEST_F(SlowLink, AKeyDuringAFadeCutsItAndItsScreenComesAtOnce) {
                                           reference(&Reference::main_menu).main_menu)
                            << term.screen_text();
     // The whole fade lasts 1.26 s; cut, the full colours follow the key as
-    // soon as the link has carried one screen.
+    // soon as the link has carried one screen (0.22 s, also with eight busy
+    // loops on two cores).
     RecordProperty("key_to_screen_ms", std::to_string(shown.ms - key_ms));
     EXPECT_LT(shown.ms - key_ms, 1000);
 }
