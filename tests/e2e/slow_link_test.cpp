@@ -175,7 +175,8 @@ struct SharedReference {
                          SCREEN_BYTES);
         std::string part = path + "." + std::to_string(getpid());
         write_file(part, bytes);
-        fs::rename(part, path);
+        std::error_code ignored; // a folder the tests cannot write: made each time
+        fs::rename(part, path, ignored);
     }
     // The first screens of made are known; only a good run is kept.
     void publish(const Reference& made, size_t screens, bool good) {
@@ -216,7 +217,7 @@ struct SharedReference {
             lock_fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         }
         if (load() >= needed) return &ref;
-        if (flock(lock_fd, LOCK_EX | LOCK_NB) != 0) return nullptr; // on its way
+        if (lock_fd >= 0 && flock(lock_fd, LOCK_EX | LOCK_NB) != 0) return nullptr; // on its way
         if (load() == 2) {
             flock(lock_fd, LOCK_UN);
             return &ref;
