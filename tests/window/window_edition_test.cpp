@@ -15,21 +15,12 @@ namespace {
 
 const std::string ISSUE_DIR = LUCIDAWN_SOURCE_DIR "/issue";
 
+// Each test has an X server of its own: on one shared by the suite, a
+// window got keys left over from the tests before it (run in one process).
 class WindowEdition : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        x = new XServer;
-        if (!x->start()) {
-            delete x;
-            x = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete x;
-        x = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(x, nullptr) << "Xvfb did not start (scripts/install-deps installs it)";
+        ASSERT_TRUE(x.start()) << "Xvfb did not start (scripts/install-deps installs it)";
         out = make_temp_dir("out");
         audio = out + "/audio.raw";
     }
@@ -41,7 +32,7 @@ class WindowEdition : public testing::Test {
         if (crt_aspect) argv.push_back("--aspect");
         environment["SDL_AUDIODRIVER"] = "disk";
         environment["SDL_DISKAUDIOFILE"] = audio;
-        ASSERT_TRUE(program.start(x->display, dir, argv, environment, out));
+        ASSERT_TRUE(program.start(x.display, dir, argv, environment, out));
         ASSERT_TRUE(program.wait_for_window()) << read_file(program.stderr_path);
     }
     // The window shows what lucidawn-headless --png draws after keys.
@@ -83,13 +74,11 @@ class WindowEdition : public testing::Test {
         EXPECT_FALSE(wait_for_file_growth(audio, size, 500)) << "sound still playing";
     }
 
-    static XServer* x;
+    XServer x; // ends after the program
     std::string out;
     std::string audio;
     WindowProgram program;
 };
-
-XServer* WindowEdition::x = nullptr;
 
 TEST_F(WindowEdition, ShowsWhatThePngShowsAndTheCloseButtonEndsIt) {
     start_tune_one();
