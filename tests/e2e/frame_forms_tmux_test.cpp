@@ -16,59 +16,6 @@
 
 namespace {
 
-struct Shown {
-    uint32_t glyph = ' ';
-    int32_t fg = -1; // packed RGB; -1 the terminal's default
-    int32_t bg = -1;
-};
-
-uint32_t next_code_point(const std::string& s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-    uint32_t c = byte(i);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    c &= extra == 0 ? 0x7F : 0x3F >> extra;
-    for (int k = 1; k <= extra && i + k < s.size(); k++)
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    i += 1 + extra;
-    return c;
-}
-
-// Reads capture-pane -e: glyphs, and the SGR colours tmux prints before them.
-void read_capture(const std::string& text, Shown screen[SCREEN_ROWS][SCREEN_COLUMNS]) {
-    int row = 0, column = 0;
-    int32_t fg = -1, bg = -1;
-    for (size_t i = 0; i < text.size() && row < SCREEN_ROWS;) {
-        if (text[i] == '\n') {
-            row++;
-            column = 0;
-            i++;
-            continue;
-        }
-        if (text[i] == '\x1b') {
-            size_t end = text.find('m', i);
-            std::string params = text.substr(i + 2, end - i - 2) + ";";
-            std::vector<int> p;
-            for (size_t a = 0, b; (b = params.find(';', a)) != std::string::npos; a = b + 1)
-                p.push_back(std::atoi(params.substr(a, b - a).c_str()));
-            for (size_t k = 0; k < p.size(); k++) {
-                if (p[k] == 0) fg = bg = -1;
-                if (p[k] == 39) fg = -1;
-                if (p[k] == 49) bg = -1;
-                if ((p[k] == 38 || p[k] == 48) && k + 4 < p.size() && p[k + 1] == 2) {
-                    int32_t rgb = (p[k + 2] << 16) | (p[k + 3] << 8) | p[k + 4];
-                    (p[k] == 38 ? fg : bg) = rgb;
-                    k += 4;
-                }
-            }
-            i = end + 1;
-            continue;
-        }
-        uint32_t c = next_code_point(text, i);
-        if (column < SCREEN_COLUMNS) screen[row][column] = Shown{c, fg, bg};
-        column++;
-    }
-}
-
 int32_t rgb_of(int color) {
     const uint8_t* e = &pc.dac[VGA_COLOR_DAC_ENTRY[color] * 3];
     return (e[0] * 255 / 63) << 16 | (e[1] * 255 / 63) << 8 | e[2] * 255 / 63;
@@ -129,12 +76,11 @@ TEST(FrameFormsInTmux, TheLastFrameShowsTheEmulatedScreen) {
         previous = capture;
         usleep(100000);
     }
-    static Shown shown[SCREEN_ROWS][SCREEN_COLUMNS];
-    read_capture(capture, shown);
+    std::vector<PaneCell> shown = tmux.cells(capture);
     for (int row = 1; row <= SCREEN_ROWS; row++) {
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
             const uint8_t* cell = pc_cell(column, row);
-            const Shown& s = shown[row - 1][column - 1];
+            const PaneCell& s = shown[(row - 1) * SCREEN_COLUMNS + column - 1];
             bool blank = cell[0] == ' ' || cell[0] == 0;
             uint32_t glyph = blank ? ' ' : CP437_TO_UNICODE[cell[0]];
             ASSERT_EQ(s.glyph, glyph) << column << "," << row << "\n" << capture;

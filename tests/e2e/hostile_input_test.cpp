@@ -69,9 +69,13 @@ TEST(KeyFlood, RingsTheBellOnlyAFewTimesASecond) {
 
     auto start = std::chrono::steady_clock::now();
     term.send(std::string(5000, 'x')); // ignored by the menu
-    term.wait_for("never shown", 1000);
-    term.send("\x1b");
-    ASSERT_TRUE(term.wait_for("thank you for checking out lucidawn.")) << term.screen_text();
+    // Esc until one finds room in the key buffer, once the flood has drained.
+    bool closing = false;
+    for (int tries = 0; tries < 60 && !closing; tries++) {
+        term.send("\x1b");
+        closing = term.wait_for("thank you for checking out lucidawn.", 300);
+    }
+    ASSERT_TRUE(closing) << term.screen_text();
     EXPECT_EQ(term.wait_exit(), 0);
     auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)

@@ -95,19 +95,22 @@ TEST(InterruptedFrame, ASecondCtrlCInTheMiddleOfAFrameStillGivesTheTerminalBack)
 TEST(InterruptedFrame, ATerminalThatStallsForLongGetsWholeFramesAndARightScreen) {
     std::string dir = make_temp_dir("stalled");
     write_file(dir + "/ARTICLE.DAT", "\x9f Introduction\r\n\xa0 the editors\r\nhello\r\n\xa1\r\n");
-    PtyTerminal reference;
-    ASSERT_TRUE(reference.start(dir, {LUCIDAWN_TERMINAL_EXE}, {"SDL_AUDIODRIVER=dummy"}));
-    ASSERT_TRUE(reference.wait_for("silence", 60000)) << reference.screen_text();
-    reference.wait_for("never shown", 2000); // the fade ends
-
     PtyTerminal term;
     ASSERT_TRUE(term.start(dir, {LUCIDAWN_TERMINAL_EXE}, {"SDL_AUDIODRIVER=dummy"}));
     ASSERT_TRUE(term.wait_for("sorry about this.")) << term.screen_text();
     wait_until_stalled(term); // inside a frame of the fade after the banner
     ASSERT_GT(term.unread_bytes(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(11000));
+    auto stall_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(11000);
+
+    // Meanwhile the same at full speed: the screen to end on.
+    PtyTerminal reference;
+    ASSERT_TRUE(reference.start(dir, {LUCIDAWN_TERMINAL_EXE}, {"SDL_AUDIODRIVER=dummy"}));
+    ASSERT_TRUE(reference.wait_for("silence", 60000)) << reference.screen_text();
+    reference.read_until_quiet(500); // the fade ends
+
+    std::this_thread::sleep_until(stall_end);
     ASSERT_TRUE(term.wait_for("silence", 60000)) << term.screen_text();
-    term.wait_for("never shown", 2000);
+    term.read_until_quiet(500);
 
     EXPECT_TRUE(frames_whole(term.raw)) << "a frame was cut short";
     EXPECT_EQ(term.screen_text(), reference.screen_text());

@@ -173,6 +173,8 @@ bool PtyTerminal::start(const std::string& dir, const std::vector<std::string>& 
         _exit(127);
     }
     fcntl(master_fd, F_SETFL, fcntl(master_fd, F_GETFL) | O_NONBLOCK);
+    // Programs started later, for another terminal, do not hold this one open.
+    fcntl(master_fd, F_SETFD, FD_CLOEXEC);
     return true;
 }
 
@@ -269,6 +271,18 @@ int PtyTerminal::wait_exit(int timeout_ms) {
         if (!open) poll(nullptr, 0, 20); // its side closed, not yet reaped
     }
     return -1;
+}
+
+void PtyTerminal::read_until_quiet(int quiet_ms, int timeout_ms) {
+    size_t seen = raw.size();
+    for (int64_t quiet_since = now_ms(), until = now_ms() + timeout_ms; now_ms() < until;) {
+        if (now_ms() - quiet_since >= quiet_ms) return;
+        if (!pump(10)) return;
+        if (raw.size() != seen) {
+            seen = raw.size();
+            quiet_since = now_ms();
+        }
+    }
 }
 
 std::string PtyTerminal::row_text(int row) const {

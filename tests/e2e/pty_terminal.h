@@ -60,6 +60,9 @@ struct PtyTerminal {
     bool wait_for(const std::string& text, int timeout_ms = 20000, bool wait_gone = false);
     // Waits for the program to end; its exit code, or -1.
     int wait_exit(int timeout_ms = 20000);
+    // Reads until nothing has come for quiet_ms (a drawing finished), at most
+    // timeout_ms in all.
+    void read_until_quiet(int quiet_ms, int timeout_ms = 30000);
 
     void take_output(const char* bytes, size_t length);
 

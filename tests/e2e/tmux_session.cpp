@@ -1,12 +1,15 @@
 #include "tests/e2e/tmux_session.h"
 
 #include "tests/support/test_support.h"
+#include "tests/support/vterm_feed.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
+#include <vterm.h>
 
 namespace {
 
@@ -70,6 +73,43 @@ void TmuxSession::close() {
 std::string TmuxSession::capture(bool with_escapes, bool keep_blanks) const {
     return run("tmux -L " + socket + " capture-pane -p" + (with_escapes ? " -e" : "") +
                (keep_blanks ? " -N" : ""));
+}
+
+std::vector<PaneCell> TmuxSession::cells(const std::string& captured) const {
+    VTerm* vt = vterm_new(rows, columns);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    vterm_screen_reset(screen, 1);
+    // The capture's colours run on from line to line, as tmux prints them only
+    // when they change; each line goes to its row.
+    std::string held;
+    size_t start = 0;
+    for (int row = 1; row <= rows && start < captured.size(); row++) {
+        size_t end = std::min(captured.find('\n', start), captured.size());
+        vterm_feed(vt, held, "\x1b[" + std::to_string(row) + ";1H");
+        vterm_feed(vt, held, std::string_view(captured).substr(start, end - start));
+        start = end + 1;
+    }
+    auto rgb = [screen](VTermColor color) {
+        vterm_screen_convert_color_to_rgb(screen, &color);
+        return static_cast<int32_t>(color.rgb.red << 16 | color.rgb.green << 8 | color.rgb.blue);
+    };
+    std::vector<PaneCell> shown;
+    for (int row = 0; row < rows; row++) {
+        for (int column = 0; column < columns; column++) {
+            VTermScreenCell c{};
+            vterm_screen_get_cell(screen, VTermPos{row, column}, &c);
+            PaneCell cell;
+            cell.glyph = c.chars[0] == 0 ? ' ' : c.chars[0];
+            cell.fg = VTERM_COLOR_IS_DEFAULT_FG(&c.fg) ? -1 : rgb(c.fg);
+            cell.bg = VTERM_COLOR_IS_DEFAULT_BG(&c.bg) ? -1 : rgb(c.bg);
+            cell.plain = !c.attrs.bold && !c.attrs.underline && !c.attrs.italic && !c.attrs.blink &&
+                         !c.attrs.reverse && !c.attrs.strike && c.attrs.font == 0;
+            shown.push_back(cell);
+        }
+    }
+    vterm_free(vt);
+    return shown;
 }
 
 bool TmuxSession::wait_for(const std::string& text, int timeout_ms) const {

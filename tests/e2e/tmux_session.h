@@ -2,7 +2,17 @@
 // end-to-end tests of lucidawn.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+// A cell of the pane as a terminal shows it.
+struct PaneCell {
+    uint32_t glyph = ' ';
+    int32_t fg = -1;   // packed RGB; -1 the terminal's default
+    int32_t bg = -1;   // the same
+    bool plain = true; // no other rendition (bold, reverse, ...; libvterm keeps no conceal)
+};
 
 struct TmuxSession {
     std::string socket;
@@ -18,6 +28,8 @@ struct TmuxSession {
 
     // keep_blanks: blanks at a line's end too (they may have a colour).
     std::string capture(bool with_escapes = false, bool keep_blanks = false) const;
+    // The cells of a capture with escapes, read through libvterm, row by row.
+    std::vector<PaneCell> cells(const std::string& captured) const;
     // Waits up to timeout_ms for text to appear on the pane.
     bool wait_for(const std::string& text, int timeout_ms = 15000) const;
     void send_keys(const std::string& keys) const; // tmux key names, one call each

@@ -86,43 +86,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-// Whether text at byte pos of a line of capture-pane -e is drawn in the
-// terminal's default colours and rendition (tmux starts each line from them).
-bool default_rendition_at(const std::string& line, size_t pos) {
-    bool fg = false, bg = false, other = false; // set away from the default
-    for (size_t i = line.find("\x1b["); i < pos; i = line.find("\x1b[", i + 1)) {
-        size_t end = line.find('m', i);
-        if (end == std::string::npos || end > pos) break;
-        std::vector<int> values;
-        std::istringstream params(line.substr(i + 2, end - i - 2));
-        for (std::string value; std::getline(params, value, ';');)
-            values.push_back(value.empty() ? 0 : std::stoi(value));
-        if (values.empty()) values.push_back(0);
-        for (size_t k = 0; k < values.size(); k++) {
-            int v = values[k];
-            if (v == 0) {
-                fg = bg = other = false;
-            } else if (v == 39) {
-                fg = false;
-            } else if (v == 49) {
-                bg = false;
-            } else if (v == 38 || v == 48) {
-                (v == 38 ? fg : bg) = true;
-                if (k + 1 < values.size()) k += values[k + 1] == 2 ? 4 : 2;
-            } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) {
-                fg = true;
-            } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) {
-                bg = true;
-            } else if (v >= 22 && v <= 29) {
-                other = false;
-            } else {
-                other = true;
-            }
-        }
-    }
-    return !fg && !bg && !other;
-}
-
 // The row of the shell's status line ("EXIT=N"), or the screen's size.
 size_t exit_row_of(const std::vector<std::string>& screen) {
     size_t row = 0;
@@ -137,10 +100,11 @@ void expect_terminal_given_back(const TmuxSession& tmux, size_t exit_row) {
     EXPECT_EQ(read_file(tmux.dir + "/modes.before"), read_file(tmux.dir + "/modes.after"));
     EXPECT_EQ(read_file(tmux.dir + "/input.after"), "blocking\n");
     EXPECT_EQ(tmux.cursor().back(), '1') << "cursor hidden after the program ended";
-    std::vector<std::string> coloured = lines_of(tmux.capture(true));
-    ASSERT_LT(exit_row, coloured.size());
-    EXPECT_TRUE(default_rendition_at(coloured[exit_row], 0))
-        << testing::PrintToString(coloured[exit_row]);
+    std::string coloured = tmux.capture(true, true);
+    ASSERT_LT(exit_row, static_cast<size_t>(tmux.rows));
+    const PaneCell& status = tmux.cells(coloured)[exit_row * tmux.columns];
+    EXPECT_TRUE(status.fg == -1 && status.bg == -1 && status.plain)
+        << testing::PrintToString(lines_of(coloured)[exit_row]);
 }
 
 class WaysOut : public testing::TestWithParam<WayOut> {

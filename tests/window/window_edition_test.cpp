@@ -15,21 +15,12 @@ namespace {
 
 const std::string ISSUE_DIR = LUCIDAWN_SOURCE_DIR "/issue";
 
+// Each test has an X server of its own: on one shared by the suite, a
+// window got keys left over from the tests before it (run in one process).
 class WindowEdition : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        x = new XServer;
-        if (!x->start()) {
-            delete x;
-            x = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete x;
-        x = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(x, nullptr) << "Xvfb did not start (scripts/install-deps installs it)";
+        ASSERT_TRUE(x.start()) << "Xvfb did not start (scripts/install-deps installs it)";
         out = make_temp_dir("out");
         audio = out + "/audio.raw";
     }
@@ -41,7 +32,7 @@ class WindowEdition : public testing::Test {
         if (crt_aspect) argv.push_back("--aspect");
         environment["SDL_AUDIODRIVER"] = "disk";
         environment["SDL_DISKAUDIOFILE"] = audio;
-        ASSERT_TRUE(program.start(x->display, dir, argv, environment, out));
+        ASSERT_TRUE(program.start(x.display, dir, argv, environment, out));
         ASSERT_TRUE(program.wait_for_window()) << read_file(program.stderr_path);
     }
     // The window shows what lucidawn-headless --png draws after keys.
@@ -83,13 +74,11 @@ class WindowEdition : public testing::Test {
         EXPECT_FALSE(wait_for_file_growth(audio, size, 500)) << "sound still playing";
     }
 
-    static XServer* x;
+    XServer x; // ends after the program
     std::string out;
     std::string audio;
     WindowProgram program;
 };
-
-XServer* WindowEdition::x = nullptr;
 
 TEST_F(WindowEdition, ShowsWhatThePngShowsAndTheCloseButtonEndsIt) {
     start_tune_one();
@@ -143,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Each, WindowWaysOut, testing::ValuesIn(WAYS_OUT),
 
 // The window's size on the 1920x1200 screen, once a screenshot has it.
 bool wait_for_size(const WindowProgram& program, int width, int height, RgbPicture* shot) {
-    for (int i = 0; i < 600; i++) {
+    for (int i = 0; i < 1200; i++) {
         if (program.screenshot(shot) && shot->width == width && shot->height == height) return true;
-        usleep(100'000);
+        usleep(50'000);
     }
     return false;
 }
@@ -181,11 +170,11 @@ TEST_F(WindowEdition, CrtAspectAndResizingKeepTheLargestIntegerScaleCentred) {
         ASSERT_TRUE(wait_for_size(program, r.width, r.height, &shot)) << r.width;
         long lit_outside = 0, lit_inside = 0;
         // The picture follows the new size once the program has drawn it.
-        for (int i = 0; i < 600; i++) {
+        for (int i = 0; i < 1200; i++) {
             program.screenshot(&shot);
             count_pixels(shot, r.left, r.top, r.w, r.h, &lit_outside, &lit_inside);
             if (lit_outside == 0 && lit_inside > 1000) break;
-            usleep(100'000);
+            usleep(50'000);
         }
         EXPECT_EQ(lit_outside, 0) << r.width << "x" << r.height;
         EXPECT_GT(lit_inside, 1000) << r.width << "x" << r.height;
@@ -205,11 +194,11 @@ TEST_F(WindowEdition, FatalReportStaysOnScreenUntilAKeyThenGoesToStandardOutput)
     // picture is the banner alone, which the window shows with more below.
     RgbPicture banner_only = headless_picture(empty, "", out + "/banner.png");
     bool shown = false;
-    for (int i = 0; i < 600 && !shown; i++) {
+    for (int i = 0; i < 1200 && !shown; i++) {
         RgbPicture shot;
         shown = program.screenshot(&shot) && lit_pixels_differing(shot, banner_only) == 0 &&
                 pixels_differing(shot, banner_only) > 0;
-        if (!shown) usleep(100'000);
+        if (!shown) usleep(50'000);
     }
     ASSERT_TRUE(shown) << "no report under the banner; see " << out;
     std::string text = dismiss_last_screen(2);

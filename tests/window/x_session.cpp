@@ -3,6 +3,7 @@
 #include "tests/support/test_support.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -20,8 +21,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Between two looks at something that costs little to look at (a process,
+// a file), and between two that cost more (a screenshot, a command).
 void pause_a_little() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void pause_a_while() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 bool past(Clock::time_point deadline) {
@@ -178,7 +185,7 @@ bool WindowProgram::wait_for_window(int timeout_ms) {
             exit_status = status;
             return false;
         }
-        pause_a_little();
+        pause_a_while();
     }
     return false;
 }
@@ -192,25 +199,65 @@ void WindowProgram::resize(int width, int height) const {
                                 std::to_string(height));
 }
 
+namespace {
+
+// The window may go away between two requests: no reason to end the test.
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// One channel of a pixel as 8 bits.
+uint8_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = __builtin_ctzl(mask);
+    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / (mask >> shift));
+}
+
+} // namespace
+
 bool WindowProgram::screenshot(RgbPicture* picture) const {
-    std::string path = std::filesystem::path(stdout_path).parent_path() / "shot.png";
-    std::filesystem::remove(path);
-    command_output(display, "import -window " + window_id + " png:" + path);
-    return read_png(path, picture);
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return false;
+    XSetErrorHandler(ignore_x_error);
+    Window window = std::stoul(window_id);
+    XWindowAttributes attributes{};
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(x, window, &attributes) != 0)
+        image = XGetImage(x, window, 0, 0, static_cast<unsigned>(attributes.width),
+                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        picture->width = image->width;
+        picture->height = image->height;
+        picture->rgb.resize(static_cast<size_t>(image->width) * image->height * 3);
+        uint8_t* out = picture->rgb.data();
+        for (int y = 0; y < image->height; y++) {
+            for (int column = 0; column < image->width; column++) {
+                unsigned long pixel = XGetPixel(image, column, y);
+                *out++ = channel(pixel, image->red_mask);
+                *out++ = channel(pixel, image->green_mask);
+                *out++ = channel(pixel, image->blue_mask);
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return image != nullptr;
 }
 
 bool WindowProgram::wait_for_screen(const RgbPicture& expected, long* last_differing,
                                     int timeout_ms) const {
     Clock::time_point deadline = after_ms(timeout_ms);
     *last_differing = -2;
+    RgbPicture shot;
     while (!past(deadline)) {
-        RgbPicture shot;
         if (screenshot(&shot)) {
             *last_differing = pixels_differing(shot, expected);
             if (*last_differing == 0) return true;
         }
-        pause_a_little();
+        pause_a_while();
     }
+    // The last look, beside the expected picture, for whoever reads the failure.
+    write_png(std::filesystem::path(stdout_path).parent_path() / "shot.png", shot);
     return false;
 }
 

@@ -1,6 +1,6 @@
 // A private X server (Xvfb) and the window edition running on it, for the
-// end-to-end tests: keys through xdotool, screenshots through ImageMagick's
-// import, the close button as a window manager sends it.
+// end-to-end tests: keys through xdotool, screenshots read from the server,
+// the close button as a window manager sends it.
 #pragma once
 
 #include "tests/support/png_reader.h"
