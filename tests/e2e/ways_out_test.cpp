@@ -102,7 +102,7 @@ void expect_terminal_given_back(const TmuxSession& tmux, size_t exit_row) {
     EXPECT_EQ(tmux.cursor().back(), '1') << "cursor hidden after the program ended";
     std::string coloured = tmux.capture(true, true);
     ASSERT_LT(exit_row, static_cast<size_t>(tmux.rows));
-    const PaneCell& status = tmux.cells(coloured)[exit_row * tmux.columns];
+    PaneCell status = tmux.cells(coloured)[exit_row * tmux.columns];
     EXPECT_TRUE(status.fg == -1 && status.bg == -1 && status.plain)
         << testing::PrintToString(lines_of(coloured)[exit_row]);
 }
