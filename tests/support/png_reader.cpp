@@ -17,13 +17,3 @@ bool read_png(const std::string& path, RgbPicture* picture, std::string* error) 
     png_image_free(&image);
     return read;
 }
-
-bool write_png(const std::string& path, const RgbPicture& picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
-    image.format = PNG_FORMAT_RGB;
-    return picture.width > 0 &&
-           png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
-}

@@ -1,5 +1,4 @@
-// The tests' one PNG reader (and writer, for the picture a failed test
-// leaves behind): a picture file as 8-bit red, green and blue.
+// The tests' one PNG reader: a picture file as 8-bit red, green and blue.
 #pragma once
 
 #include <cstdint>
@@ -28,5 +27,3 @@ struct RgbPicture {
 // False, with libpng's message in *error when given, when path is not a
 // readable PNG.
 bool read_png(const std::string& path, RgbPicture* picture, std::string* error = nullptr);
-// False when the picture is empty or path cannot be written.
-bool write_png(const std::string& path, const RgbPicture& picture);

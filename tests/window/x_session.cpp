@@ -1,5 +1,6 @@
 #include "tests/window/x_session.h"
 
+#include "platform/vga/screen_png.h"
 #include "tests/support/test_support.h"
 
 #include <X11/Xlib.h>
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -257,7 +259,12 @@ bool WindowProgram::wait_for_screen(const RgbPicture& expected, long* last_diffe
         pause_a_while();
     }
     // The last look, beside the expected picture, for whoever reads the failure.
-    write_png(std::filesystem::path(stdout_path).parent_path() / "shot.png", shot);
+    if (shot.width > 0) {
+        ScreenPicture last{shot.width, shot.height, std::move(shot.rgb)};
+        std::string error;
+        write_picture_png(last, std::filesystem::path(stdout_path).parent_path() / "shot.png",
+                          &error);
+    }
     return false;
 }
 
