@@ -93,31 +93,40 @@ int cp437_from_unicode(char32_t code_point) {
     return it->byte;
 }
 
+int utf8_sequence_length(uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+int cp437_from_utf8_sequence(const uint8_t* sequence, int length) {
+    char32_t code_point = sequence[0] & (0x7F >> length);
+    for (int i = 1; i < length; i++)
+        code_point = (code_point << 6) | (sequence[i] & 0x3F);
+    return cp437_from_unicode(code_point);
+}
+
 std::string cp437_from_utf8(std::string_view utf8) {
+    auto bytes_in = reinterpret_cast<const uint8_t*>(utf8.data());
     std::string bytes;
     size_t i = 0;
     while (i < utf8.size()) {
-        auto lead = static_cast<uint8_t>(utf8[i]);
+        uint8_t lead = bytes_in[i];
         if (lead < 0x80) {
             bytes += static_cast<char>(lead);
             i++;
             continue;
         }
-        int length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                     : lead >= 0xE0 && lead <= 0xEF ? 3
-                     : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                    : 0;
-        char32_t code_point = lead & (0x7F >> length);
+        int length = utf8_sequence_length(lead);
         int taken = 1;
-        while (taken < length && i + taken < utf8.size() &&
-               (static_cast<uint8_t>(utf8[i + taken]) & 0xC0) == 0x80) {
-            code_point = (code_point << 6) | (static_cast<uint8_t>(utf8[i + taken]) & 0x3F);
+        while (taken < length && i + taken < utf8.size() && (bytes_in[i + taken] & 0xC0) == 0x80)
             taken++;
+        if (length != 0 && taken == length) {
+            int byte = cp437_from_utf8_sequence(bytes_in + i, length);
+            if (byte > 0) bytes += static_cast<char>(byte);
         }
         i += taken;
-        if (length == 0 || taken < length) continue;
-        int byte = cp437_from_unicode(code_point);
-        if (byte > 0) bytes += static_cast<char>(byte);
     }
     return bytes;
 }

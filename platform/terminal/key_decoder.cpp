@@ -110,25 +110,15 @@ void decode_ss3(uint8_t final_byte, DecodedKeys& out) {
     if (scan != 0) emit(out, scan, true);
 }
 
-int utf8_length(uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 void decode_utf8(const KeyDecoder& d, DecodedKeys& out) {
-    char32_t c = d.pending[0] & (0x7F >> d.pending_count);
-    for (int i = 1; i < d.pending_count; i++)
-        c = (c << 6) | (d.pending[i] & 0x3F);
-    int byte = cp437_from_unicode(c);
+    int byte = cp437_from_utf8_sequence(d.pending, d.pending_count);
     if (byte > 0) emit(out, static_cast<uint8_t>(byte), false);
 }
 
 bool sequence_complete(const KeyDecoder& d) {
     const uint8_t* p = d.pending;
     int n = d.pending_count;
-    if (p[0] != ESC) return n == utf8_length(p[0]);
+    if (p[0] != ESC) return n == utf8_sequence_length(p[0]);
     if (n < 2) return false;
     if (p[1] == 'O') return n == 3;
     if (p[1] != '[') return true;
@@ -239,7 +229,7 @@ void key_decoder_feed(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
         }
     }
     if (d.pending_count == 0) {
-        if (byte == ESC || utf8_length(byte) > 0) {
+        if (byte == ESC || utf8_sequence_length(byte) > 0) {
             d.pending[d.pending_count++] = byte;
             return;
         }
