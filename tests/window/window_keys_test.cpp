@@ -70,17 +70,12 @@ TEST(WindowKeys, TypedTextAsCodePage437) {
     EXPECT_EQ(text_bytes("\xC3\x9F\xC2\xA3"), "\xE1\x9C"); // ß £
     EXPECT_EQ(text_bytes("\xE2\x82\xAC"), "");             // € is not in the code page
     EXPECT_EQ(text_bytes("\xF0\x9F\x98\x80"), "");         // nor an emoji
-    // Malformed sequences are left out, and what follows them still counts.
-    EXPECT_EQ(text_bytes("\xC3"), "");
-    EXPECT_EQ(text_bytes("\x80"
-                         "a"),
-              "a");
-    EXPECT_EQ(text_bytes("\xE2\x82"
-                         "q\xC3\xA9"),
-              "q\x82");
-    EXPECT_EQ(text_bytes("\xC0\xAF"
-                         "z"),
-              "z"); // an overlong '/'
+    // Malformed sequences are left out, and what follows them still counts
+    // (in octal, which ends after three digits).
+    EXPECT_EQ(text_bytes("\303"), "");
+    EXPECT_EQ(text_bytes("\200a"), "a");
+    EXPECT_EQ(text_bytes("\342\202q\303\251"), "q\202");
+    EXPECT_EQ(text_bytes("\300\257z"), "z"); // an overlong '/'
 }
 
 } // namespace
