@@ -1,23 +1,12 @@
 #include "platform/vga/vga_changes.h"
+#include "tests/vga/blank_screen.h"
 
 #include <array>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Screen {
-    std::array<uint8_t, SCREEN_BYTES> cells{};
-    std::array<uint8_t, DAC_BYTES> dac = DEFAULT_DAC;
-    VgaText text;
-    Screen() {
-        for (int i = 0; i < SCREEN_BYTES; i += 2) {
-            cells[i] = ' ';
-            cells[i + 1] = 0x07;
-        }
-        text.cells = cells.data();
-        text.dac = dac.data();
-    }
-};
+using Screen = BlankScreen;
 
 struct VisibleCase {
     const char* name;

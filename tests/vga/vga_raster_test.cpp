@@ -2,6 +2,7 @@
 #include "platform/pc.h"
 #include "platform/vga/vga_font.h"
 #include "platform/vga/vga_raster.h"
+#include "tests/vga/blank_screen.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -21,20 +22,8 @@ std::ostream& operator<<(std::ostream& os, const Pixel& p) {
 constexpr Pixel BLACK{0, 0, 0}, WHITE{255, 255, 255}, YELLOW{255, 255, 85}, RED{170, 0, 0},
     BROWN{170, 85, 0}, BLUE{0, 0, 170};
 
-// A screen of blanks in attribute 7 with the VGA's power-on palette; the cell
-// under test stands at column 2, row 2.
-struct Machine {
-    std::array<uint8_t, SCREEN_BYTES> cells{};
-    std::array<uint8_t, DAC_BYTES> dac = DEFAULT_DAC;
-    VgaText text;
-    Machine() {
-        for (int i = 0; i < SCREEN_BYTES; i += 2) {
-            cells[i] = ' ';
-            cells[i + 1] = 0x07;
-        }
-        text.cells = cells.data();
-        text.dac = dac.data();
-    }
+// A blank screen whose cell under test stands at column 2, row 2.
+struct Machine : BlankScreen {
     void put(uint8_t ch, uint8_t attr) {
         cells[(SCREEN_COLUMNS + 1) * 2] = ch;
         cells[(SCREEN_COLUMNS + 1) * 2 + 1] = attr;
