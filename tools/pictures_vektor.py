@@ -119,6 +119,63 @@ def picture_logo():
     return pic
 
 
+# ---------------------------------------------------------------- strata
+
+# Edges laid out by hand on squared paper: each line is one edge, how far it
+# sits below (+) or above (-) its ruled row, in quarter rows, every four
+# columns across the screen. A band's steps and its boundary each take their
+# own line, so no shade ends on a straight row.
+EDGES = [
+    "0 1 2 3 3 2 1 0 -1 -2 -2 -1 0 2 4 5 4 2 0 -1 -1",
+    "2 2 1 0 -1 -1 0 1 3 4 4 3 1 0 -2 -3 -2 0 1 2 2",
+    "-1 0 2 3 2 0 -2 -3 -2 0 1 1 0 -1 0 2 4 4 3 1 0",
+    "3 4 3 1 0 0 1 2 1 -1 -3 -4 -3 -1 1 2 1 0 -1 0 1",
+    "0 -2 -3 -2 0 2 3 3 2 1 1 2 3 2 0 -2 -2 -1 1 3 4",
+    "1 1 0 -1 -1 0 2 4 5 4 2 0 -1 -2 -1 0 0 1 2 1 0",
+    "-2 -1 1 2 2 1 -1 -2 -1 1 3 4 3 1 -1 -2 -3 -2 0 1 2",
+]
+
+
+def edge_offset(k, x):
+    """Rows the k-th hand-laid edge sits off its line at column x."""
+    points = [int(v) for v in EDGES[k % len(EDGES)].split()]
+    pos = x / 4.0
+    i = min(int(pos), len(points) - 2)
+    frac = pos - i
+    return (points[i] * (1 - frac) + points[i + 1] * frac) / 4.0
+
+
+def strata(pic, y0, bands, rising=True, first_edge=0):
+    """Bands of shading one under another, each a five-step ramp between its
+    paper and its ink (toward the ink going down when rising, away from it
+    otherwise). Every step and every boundary follows its own hand-laid edge,
+    scaled down in thin bands so that steps keep their order."""
+    starts, y = [], 0
+    for rows, _, _ in bands:
+        starts.append(y)
+        y += rows
+    edge = first_edge
+    plan = []
+    for i, (rows, dark, bright) in enumerate(bands):
+        scale = min(1.0, rows / 12.0)
+        plan.append((starts[i], rows, dark, bright, scale, edge))
+        edge += 5
+    for row in range(y):
+        for x in range(WIDTH):
+            band = plan[0]
+            for p in plan[1:]:
+                if row >= p[0] + p[4] * edge_offset(p[5], x):
+                    band = p
+            start, rows, dark, bright, scale, edge = band
+            steps = sum(1 for j in range(1, 5)
+                        if row >= start + rows * j / 5.0 + scale * edge_offset(edge + j, x))
+            level = steps if rising else 4 - steps
+            if dark == bright:
+                level = 0
+            pic.shade(x, y0 + row, dark, bright, level)
+    return y0 + y
+
+
 # ---------------------------------------------------------------- palette study
 
 
@@ -167,16 +224,7 @@ def picture_first_light():
     height = 160
     pic = Picture(height)
     noise = Noise(1995)
-    y = 0
-    for rows, dark, bright in SKY_BANDS:
-        for k in range(rows):
-            t = k / float(rows)
-            for x in range(WIDTH):
-                wobble = (noise.next() - 0.5) * 0.9
-                level = int(round(t * 4 + wobble)) if dark != bright else 0
-                pic.shade(x, y, dark, bright, max(0, min(3, level)))
-            y += 1
-    horizon_row = y
+    horizon_row = strata(pic, 0, SKY_BANDS)
     # stars thinning out as the sky brightens
     for _ in range(220):
         sy = int((noise.next() ** 1.8) * 70)
@@ -283,18 +331,7 @@ def picture_deep():
             else:
                 pic.put(x, y, LOWER, 11, 1 if y == 6 else 3)
     # the water column: cyan to blue to black, dithered with shading
-    bands = [(30, 3, 11), (40, 1, 3), (50, 0, 1), (40, 0, 0)]
-    y = 9
-    for rows, dark, bright in bands:
-        for k in range(rows):
-            t = 1.0 - k / float(rows)
-            for x in range(WIDTH):
-                level = int(round(t * 3 + (noise.next() - 0.5)))
-                if dark == bright:
-                    level = 0
-                pic.shade(x, y, dark, bright, max(0, min(3, level)))
-            y += 1
-    floor = y
+    floor = strata(pic, 9, [(30, 3, 11), (40, 1, 3), (50, 0, 1), (40, 0, 0)], rising=False, first_edge=3)
     # shafts of light slanting down from the surface
     for sx in (8, 30, 55, 70):
         for k in range(60):
@@ -392,18 +429,55 @@ def picture_deep():
 # ---------------------------------------------------------------- the terminal
 
 
+BOARD_TITLE = "  THE LAMP ROOM  \u00b7  node 2  "
 BBS_SCREEN = [
-    ("ATDT 555-0199", 7),
-    ("CONNECT 14400/ARQ/V32BIS", 15),
+    ("ATDT 555-0143", 7),
+    ("CONNECT 14400/ARQ/V42BIS", 15),
     ("", 7),
-    ("  \u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2557", 3),
-    ("  \u2551   THE AMBER ROOM   bbs   \u2551", 11),
-    ("  \u255a\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u255d", 3),
-    ("  node 2 of 2  \u00b7  sysop vektor", 8),
-    ("  art \u00b7 mods \u00b7 e-mags \u00b7 demos", 2),
+    ("\u2554" + "\u2550" * len(BOARD_TITLE) + "\u2557", 3),
+    ("\u2551" + BOARD_TITLE + "\u2551", 11),
+    ("\u255a" + "\u2550" * len(BOARD_TITLE) + "\u255d", 3),
+    ("sysop kettle  \u00b7  co-sysop static", 8),
+    ("art \u00b7 mods \u00b7 e-mags \u00b7 lucidawn hq", 2),
     ("", 7),
-    ("  your handle: _", 10),
+    ("your handle: _", 10),
 ]
+
+# The keyboard, drawn key by key: each row of caps with its offset from the
+# left edge of the case, so the rows stagger as on a real board.
+KEY_ROWS = [
+    (1, "` 1 2 3 4 5 6 7 8 9 0 - = <"),
+    (2, "> Q W E R T Y U I O P [ ]"),
+    (3, "= A S D F G H J K L ; ' \u2518"),
+    (4, "^ Z X C V B N M , . / ^"),
+]
+MUG = [" ( (", "  ) )", ".___.", "|   |]", "|___|"]
+
+
+def draw_keyboard(pic, x0, y0):
+    """A keyboard seen from above and a little in front: a dark case rim,
+    four staggered rows of light caps with shadowed gaps, a space bar, and
+    the front edge of the case catching the light."""
+    width = 58
+    for x in range(x0, x0 + width):
+        pic.put(x, y0, LOWER, 8, 6)
+        pic.put(x, y0 + 6, UPPER, 8, 6)
+    for k, (indent, keys) in enumerate(KEY_ROWS):
+        y = y0 + 1 + k
+        for x in range(x0, x0 + width):
+            pic.put(x, y, SPACE, 7, 0)
+        x = x0 + indent
+        for label in keys.split(" "):
+            pic.put(x, y, SPACE, 7, 7)
+            pic.text(x + 1, y, label, 0, 7)
+            pic.put(x + 2, y, 0xDD, 7, 0)  # right half dark: the gap's shadow
+            x += 4
+    y = y0 + 5
+    for x in range(x0, x0 + width):
+        pic.put(x, y, SPACE, 7, 0)
+    for x in range(x0 + 14, x0 + 42):
+        pic.put(x, y, SPACE, 7, 7)
+    pic.put(x0 + 42, y, 0xDD, 7, 0)
 
 
 def picture_terminal():
@@ -429,27 +503,23 @@ def picture_terminal():
             corner = (x in (sx0, sx1 - 1)) and (y in (sy0, sy1 - 1))
             pic.put(x, y, SPACE if not corner else FULL, 8 if corner else 7, 0)
     for k, (line, colour) in enumerate(BBS_SCREEN):
-        pic.text(sx0 + 2, sy0 + 2 + k, line, colour, 0)
-    pic.put(sx0 + 2 + len("  your handle: "), sy0 + 11, FULL, 10, 0)
+        indent = 0 if k < 2 else 2
+        pic.text(sx0 + 2 + indent, sy0 + 2 + k, line, colour, 0)
+    pic.put(sx0 + 4 + len("your handle: "), sy0 + 11, FULL, 10, 0)
     pic.put(sx1 - 3, sy0 + 1, LIGHT, 8, 0)
     pic.put(sx1 - 2, sy0 + 1, LIGHT, 7, 0)
     # the bezel below the glass: badge, power light
-    pic.text(20, 23, "vGA-14 \u00b7", 8, 7)
+    pic.text(20, 23, "KORVEN 1428", 8, 7)
     pic.put(61, 23, 0xFE, 10, 7)
     pic.text(55, 23, "power", 8, 7)
     # the stand
     for y in range(27, 31):
         for x in range(34 - (y - 27) * 2, 46 + (y - 27) * 2):
             pic.put(x, y, FULL if y < 30 else UPPER, 8 if y < 30 else 8, 0 if y < 30 else 6)
-    # keyboard on the desk, in perspective rows of keys
-    for row in range(4):
-        y = 33 + row * 2
-        inset = 3 - row
-        for x in range(8 + inset * 2, 72 - inset * 2):
-            pic.put(x, y, LOWER, 7, 6)
-            key = (x - 8 - inset * 2) % 4
-            pic.put(x, y + 1, UPPER if key else LEFT, 7 if key else 8, 6)
-    pic.text(58, 39, "the terminal \u00b7 vektor", 0, 6)
+    draw_keyboard(pic, 6, 32)
+    pic.sprite(68, 32, MUG[:2], lambda ch: 7)
+    pic.sprite(68, 34, MUG[2:], lambda ch: 15)
+    pic.text(64, 39, "vektor '95", 0, 6)
     return pic
 
 
