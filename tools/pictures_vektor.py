@@ -176,35 +176,128 @@ def strata(pic, y0, bands, rising=True, first_edge=0):
     return y0 + y
 
 
-# ---------------------------------------------------------------- palette study
+# ---------------------------------------------------------------- a lamp left on
+
+# Sprites at half-block resolution, one letter a pixel: "." leaves what is
+# under it, the rest are colours (k b g c r m n w for 0-7, K B G C R M Y W
+# for 8-15).
+PIXEL_COLOURS = {c: i for i, c in enumerate("kbgcrmnwKBGCRMYW")}
+
+LAMP_HEAD = [
+    "......KKKK......",
+    "....KKwwwwKK....",
+    "...KwwwwwwwwK...",
+    "..KwwWWwwwwwwK..",
+    ".KwwWWwwwwwwwwK.",
+    "KKKKKKKKKKKKKKKK",
+    "...YYYWWWWYYY...",
+    ".....YYYYYY.....",
+]
+LAMP_BASE = [
+    "....KKKKKKKKKK....",
+    "..KwwWWwwwwwwwwK..",
+    "KKwwwwwwwwwwwwwwKK",
+    "KKKKKKKKKKKKKKKKKK",
+]
+MODEM = [
+    "KKKKKKKKKKKKKKKKKKKKKKKKKK",
+    "KwwwwwwwwwwwwwwwwwwwwwwwwK",
+    "KwwwwwwwwwwwwwwwwwwwwwwwwK",
+    "kkkkkkkkkkkkkkkkkkkkkkkkkk",
+    "kkRkGkGkkkRkkGkkkkkkkkkkkk",
+    "kkkkkkkkkkkkkkkkkkkkkkkkkk",
+]
+MUG_PIXELS = [
+    ".WWWWWWW...",
+    ".wwwwwwwKK.",
+    ".wwwwwwwK.K",
+    ".wwwwwwwK.K",
+    ".wwwwwwwKK.",
+    "..wwwwww...",
+]
+# The pool of light, edge by edge: for each row under the shade, the columns
+# where the light starts and stops, laid out by hand so the cone is a little
+# uneven, as light through a dented shade is.
+CONE = [
+    (8, 27, 35), (9, 26, 37), (10, 24, 38), (11, 23, 40), (12, 21, 41),
+    (13, 20, 43), (14, 18, 45), (15, 17, 46), (16, 15, 48),
+]
+POOL = [(17, 12, 52), (18, 9, 56), (19, 11, 54), (20, 15, 49)]
+# The arm, joint to joint, in pixels.
+ARM = [(13, 31), (11, 22), (10, 12), (16, 7), (24, 6), (29, 9)]
 
 
-def picture_palette():
-    pic = Picture(30)
-    pic.centre(1, "P A L E T T E   S T U D Y", 15)
-    pic.centre(2, "sixteen inks, eight papers, four densities", 8)
-    names = ["black", "blue", "green", "cyan", "red", "magenta", "brown", "grey"]
-    for i in range(16):
-        x = 4 + (i % 8) * 9
-        y = 4 if i < 8 else 7
-        for k in range(7):
-            pic.put(x + k, y, FULL, i, 0)
-            pic.put(x + k, y + 1, UPPER, i, 0)
-        label = ("light " if i >= 8 else "") + names[i % 8]
-        label = {"light black": "d.grey", "light grey": "white", "light brown": "yellow"}.get(label, label)
-        pic.text(x, y + 2 if i >= 8 else y - 1, label[:8].replace("light ", "l."), 7 if i else 8)
-    pic.centre(11, "the ramp:  paper  \u2591  \u2592  \u2593  \u2588  ink", 7)
-    # every ink over every paper, as a five-step ramp
-    for paper in range(8):
-        y = 13 + paper * 2
-        pic.text(2, y, f"{names[paper]:>7}", {0: 8, 6: 6}.get(paper, paper + 8))
-        for ink in range(16):
-            x = 10 + ink * 4
-            for step in range(4):
-                pic.put(x + step, y, [LIGHT, MEDIUM, DARK, FULL][step], ink, paper)
-                pic.put(x + step, y + 1, [SPACE, LIGHT, MEDIUM, DARK][step], ink, paper)
-    for ink in range(16):
-        pic.put(11 + ink * 4, 29, [ord(c) for c in "0123456789ABCDEF"][ink], 7 if ink == 0 else ink, 0)
+def sprite_pixels(px, x0, y0, rows):
+    for dy, row in enumerate(rows):
+        for dx, c in enumerate(row):
+            if c != ".":
+                px.set(x0 + dx, y0 + dy, PIXEL_COLOURS[c])
+
+
+def arm_pixels(px, joints, colour, lit):
+    for (xa, ya), (xb, yb) in zip(joints, joints[1:]):
+        steps = max(abs(xb - xa), abs(yb - ya))
+        for i in range(steps + 1):
+            x = round(xa + (xb - xa) * i / steps)
+            y = round(ya + (yb - ya) * i / steps)
+            px.set(x, y, lit)
+            px.set(x + 1, y, colour)
+    for x, y in joints[1:-1]:
+        px.set(x, y, 15)
+
+
+def picture_lamp():
+    """The lamp on kettle's desk, the one the board is named after."""
+    pic = Picture(25)
+    # the wall, dark, and a window with the night in it
+    for y in range(25):
+        for x in range(WIDTH):
+            pic.put(x, y, SPACE, 7, 0)
+    for y in range(2, 12):
+        for x in range(58, 76):
+            frame = x in (58, 75) or y in (2, 11) or x == 66 or y == 6
+            if frame:
+                pic.put(x, y, FULL, 8, 0)
+            else:
+                pic.put(x, y, SPACE, 7, 1)
+    for x, y, ch, fg in ((61, 4, 0xFA, 15), (64, 8, ord("."), 7), (69, 3, ord("*"), 15), (72, 9, 0xF9, 7),
+                         (70, 8, 0xFA, 11), (60, 9, ord("."), 7), (73, 4, ord("."), 7)):
+        pic.put(x, y, ch, fg, 1)
+    pic.put(71, 4, ord(")"), 15, 1)
+    # the cone: brightest on its axis, brown at its rim
+    for row, left, right in CONE:
+        mid = (left + right) / 2.0
+        for x in range(left, right + 1):
+            d = abs(x - mid) / ((right - left) / 2.0)
+            if d > 0.85:
+                pic.put(x, row, LIGHT, 6, 0)
+            elif d > 0.45:
+                pic.put(x, row, LIGHT, 14, 0)
+            else:
+                pic.put(x, row, MEDIUM, 14, 0)
+    # the desk, and the pool of light on it
+    for y in range(17, 25):
+        for x in range(WIDTH):
+            pic.put(x, y, SPACE, 7, 6 if y < 21 else 0)
+            if y == 21:
+                pic.put(x, y, UPPER, 8, 0)
+            elif y > 21:
+                pic.put(x, y, LIGHT, 6, 0) if (x + y) % 5 == 0 else None
+    for row, left, right in POOL:
+        mid = (left + right) / 2.0
+        for x in range(left, right + 1):
+            d = abs(x - mid) / ((right - left) / 2.0)
+            pic.put(x, row, [DARK, MEDIUM, LIGHT][min(2, int(d * 3))], 14, 6)
+    px = Pixels(25)
+    arm_pixels(px, ARM, 8, 7)
+    sprite_pixels(px, 21, 8, LAMP_HEAD)
+    sprite_pixels(px, 2, 31, LAMP_BASE)
+    sprite_pixels(px, 30, 28, MODEM)
+    sprite_pixels(px, 60, 29, MUG_PIXELS)
+    px.draw_into(pic)
+    pic.text(2, 23, "a lamp left on", 15, 0)
+    pic.text(17, 23, "- the lamp room, node 1, any hour you like", 8, 0)
+    pic.text(66, 24, "vektor '95", 7, 0)
     return pic
 
 
