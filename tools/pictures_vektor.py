@@ -313,6 +313,33 @@ SKY_BANDS = [  # (rows, dark, bright): each band ramps from dark to bright
 ]
 
 
+CLOUDS = [
+    [
+        "......mmmmmmmm.....mmmm......",
+        "..mmmmmMMMMMMmmmmmmmMMmmmm...",
+        "mmmMMMMMMMMMMMMMMMMMMMMMMMMmm",
+        "...MMMMWWMMMMMMMMMWWMMMM.....",
+    ],
+    [
+        ".........rrrrr...............",
+        "....rrrrrrRRRrrrrrrrr.....rrrr...",
+        "rrrrRRRRRRRRRRRRRRRRRRRRRRRRRRrr",
+        "..rRRRRYYRRRRRRRRRRRRRYYRRRRr...",
+    ],
+    [
+        "....rrrrrrr.........",
+        "rrrrRRRRRRRrrrrrrrrrr..",
+        ".rRRRRRRRRRRRRRRRRRRRRr",
+    ],
+    [
+        "......rrrrrr......",
+        "..rrrrRRRRRRrrrr..",
+        "rrRRRRYYYYYYRRRRrr",
+        "..RRYYYYYYYYYYRR..",
+    ],
+]
+
+
 def picture_first_light():
     height = 160
     pic = Picture(height)
@@ -335,13 +362,12 @@ def picture_first_light():
                 px.set(xx, yy, 7)
     px.draw_into(pic)
     pic.text(55, 12, "waning crescent", 8)
-    # long clouds lit from below as the light arrives
-    for cy, cx, length, lit in ((60, 10, 26, 13), (66, 44, 30, 12), (74, 4, 22, 12), (79, 52, 20, 14)):
-        for i in range(length):
-            x = cx + i
-            edge = i < 3 or i > length - 4
-            pic.put(x, cy, LOWER if not edge else LIGHT, lit if not edge else lit - 8, pic.bg_at(x, cy))
-            pic.put(x + 2, cy + 1, UPPER, 5 if lit != 14 else 4, pic.bg_at(x + 2, cy + 1))
+    # long clouds lit from below as the light arrives, each drawn pixel by
+    # pixel: a dark back, a bright belly, ragged ends
+    clouds = Pixels(height)
+    for (cx, cy), shape in zip(((10, 120), (44, 132), (4, 148), (52, 158)), CLOUDS):
+        sprite_pixels(clouds, cx, cy, shape)
+    clouds.draw_into(pic)
     px = Pixels(height)
     sunrise(px, 40, 2 * horizon_row, 18)
     px.draw_into(pic)
