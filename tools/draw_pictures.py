@@ -23,7 +23,7 @@ from ansi_art import encode  # noqa: E402
 PICTURES = {
     "logo.ans": pictures_vektor.picture_logo,
     "first_light.ans": pictures_vektor.picture_first_light,
-    "palette.ans": pictures_vektor.picture_palette,
+    "lamp.ans": pictures_vektor.picture_lamp,
     "terminal.ans": pictures_vektor.picture_terminal,
     "deep.ans": pictures_vektor.picture_deep,
     "floppy.ans": pictures_vektor.picture_floppy,

@@ -61,125 +61,94 @@ def normalise(v):
 
 # ---------------------------------------------------------------- the sysop, 3 a.m.
 
-HEAD = [
-    ((0.0, -0.25, 0.0), (0.92, 1.08, 0.9)),    # cranium
-    ((0.0, 0.32, 0.05), (0.82, 0.66, 0.8)),    # jaw and cheeks
-    ((0.0, 0.84, 0.3), (0.34, 0.22, 0.42)),    # chin
-    ((0.0, 0.22, 0.72), (0.13, 0.36, 0.3)),    # bridge of the nose
-    ((0.0, 0.5, 0.84), (0.17, 0.13, 0.22)),    # its tip
-    ((-0.34, -0.16, 0.6), (0.32, 0.12, 0.24)), # brows
-    ((0.34, -0.16, 0.6), (0.32, 0.12, 0.24)),
-    ((-0.45, 0.32, 0.5), (0.3, 0.24, 0.3)),    # cheekbones
-    ((0.45, 0.32, 0.5), (0.3, 0.24, 0.3)),
-    ((0.0, 0.68, 0.62), (0.27, 0.08, 0.14)),   # lips
-    ((-0.93, 0.12, -0.1), (0.13, 0.3, 0.25)),  # ears
-    ((0.93, 0.12, -0.1), (0.13, 0.3, 0.25)),
-]
-EYES = [(-0.34, 0.06), (0.34, 0.06)]
-
-
-def head_height(wx, wy):
-    z = None
-    for part in HEAD:
-        z = smax(z, ellipsoid(wx, wy, part))
-    if abs(wx) < 0.5 and 0.7 < wy < 1.9:  # the neck
-        neck = 0.45 * math.sqrt(max(0.0, 1 - (wx / 0.5) ** 2)) - 0.2
-        z = smax(z, neck)
-    shoulders = ellipsoid(wx, wy, ((0.0, 2.8, -0.5), (2.3, 1.75, 1.0)))
-    z = smax(z, shoulders, 5.0)
-    if z is not None:
-        for ex, ey in EYES:  # the sockets sink in under the brows
-            d = ((wx - ex) / 0.24) ** 2 + ((wy - ey) / 0.14) ** 2
-            if d < 1:
-                z -= 0.12 * (1 - d)
-        d = (wx / 0.22) ** 2 + ((wy - 0.6) / 0.05) ** 2  # the line between the lips
-        if d < 1 and wy < 0.64:
-            z -= 0.04 * (1 - d)
-    return z
+# The sysop in profile, facing the screen on the left: for every row of the
+# figure, the column where the face (or neck, or shoulder) begins and the
+# column where the back of the head ends. Laid out by hand, brow, nose, lips
+# and chin, the way a silhouette is cut with scissors.
+PROFILE = {
+    3: (47, 55), 4: (44, 58), 5: (42, 60), 6: (41, 61), 7: (40, 62),
+    8: (40, 62), 9: (39, 63), 10: (40, 63), 11: (39, 63), 12: (37, 62),
+    13: (36, 62), 14: (38, 61), 15: (39, 60), 16: (40, 60), 17: (39, 59),
+    18: (41, 58), 19: (40, 57), 20: (42, 56), 21: (46, 55), 22: (47, 55),
+    23: (47, 56), 24: (45, 60), 25: (40, 65), 26: (36, 69), 27: (34, 72),
+    28: (32, 74), 29: (31, 76),
+}
+# Where the hair ends on each row, counted from the face's edge: nothing
+# over the brow and below, a fringe over the forehead.
+HAIR_FROM_EDGE = {3: 0, 4: 1, 5: 3, 6: 6, 7: 9, 8: 12}
+EYE = (42, 10)
+CUP = (51, 10, 55, 14)  # the headphone cup over the ear: columns and rows
 
 
 def picture_sysop():
-    rows = 46
+    rows = 31
     pic = Picture(rows)
-    cx, cy, scale = 39.0, 18.0, 15.0
-    aspect = 16.0 / 9.0  # a text cell is that much taller than wide
-
-    def world(x, y):
-        return (x + 0.5 - cx) / scale / 1.0, (y + 0.5 - cy) * aspect / scale / 1.0
-
-    monitor = normalise((-0.62, 0.18, 0.76))  # low on the left: the screen
-    lamp = normalise((0.9, -0.5, 0.2))        # a desk lamp behind, on the right
-    eps = 0.02
+    # the room: black, with the screen's light spilling to the right
     for y in range(rows):
         for x in range(WIDTH):
-            wx, wy = world(x, y)
-            z = head_height(wx, wy)
-            if z is None:
-                # the room: dark, brighter toward the screen on the left
-                glow = max(0.0, 0.14 - x / 80.0 * 0.25)
-                ramp_cell(pic, x, y, GLOW, glow)
-                continue
-            zx = (head_height(wx + eps, wy) or z) - (head_height(wx - eps, wy) or z)
-            zy = (head_height(wx, wy + eps) or z) - (head_height(wx, wy - eps) or z)
-            n = normalise((-zx / (2 * eps), -zy / (2 * eps), 1.0))
-            lit = max(0.0, sum(a * b for a, b in zip(n, monitor)))
-            rim = max(0.0, sum(a * b for a, b in zip(n, lamp)))
-            body = wy > 1.15 and abs(wx) > 0.45 or wy > 1.6
-            hair = wy < -0.55 + 0.25 * abs(wx) ** 2 and not body or (abs(wx) > 0.8 and wy < -0.1)
-            albedo = 0.55 if body else 0.45 if hair else 1.0
-            value = 0.06 + 0.9 * albedo * lit ** 1.2
-            if hair:
-                strand = (x * 3 + y * 5) % 7 == 0
-                value = value * (0.55 if strand else 0.7)
-            if not body and rim > 0.76 and lit < 0.2 and abs(wx) > 0.4 and wy < 0.9:
-                ramp_cell(pic, x, y, WARM, (rim - 0.72) * 2.4)
+            spill = 29 <= x <= 34 and 6 + (x - 29) <= y <= 19 - (x - 29) // 2
+            pic.put(x, y, LIGHT if spill else SPACE, 3 if x < 31 else 1, 0)
+    # the monitor, seen from its side: case, then the glass facing us at an angle
+    for y in range(4, 21):
+        for x in range(3, 29):
+            case = x in (3, 28) or y in (4, 20)
+            if case:
+                pic.put(x, y, DARK, 8, 0)
+            elif x < 6:
+                pic.put(x, y, MEDIUM, 8, 0)
             else:
-                ramp_cell(pic, x, y, GLOW, value)
-    # the mouth, a line drawn tight
-    mouth_y = int(round(cy + 0.62 * scale / aspect))
-    for x in range(int(round(cx - 0.2 * scale)), int(round(cx + 0.2 * scale)) + 1):
-        pic.put(x, mouth_y, 0xC4, 1, pic.bg_at(x, mouth_y))
-    # glasses: two frames with the screen's text in the lenses
-    for k, (ex, ey) in enumerate(EYES):
-        x0 = int(round(cx + (ex - 0.2) * scale))
-        x1 = int(round(cx + (ex + 0.2) * scale))
-        y0 = int(round(cy + (ey - 0.11) * scale / aspect))
-        y1 = y0 + 2
+                text_row = (y - 6) % 2 == 0 and y < 18 and 8 <= x < 8 + (11 + (y * 7) % 13)
+                pic.put(x, y, MEDIUM if text_row else SPACE, 11, 3)
+    for x in range(10, 22):
+        pic.put(x, 21, FULL, 8, 0)
+        pic.put(x, 22, DARK, 8, 0)
+    for x in range(0, 32):
+        pic.put(x, 23, DARK, 6, 0)
+        pic.put(x, 24, MEDIUM, 4, 0)
+    # the figure: lit from the screen on its face edge, from the lamp behind
+    # on the back of its head, dark in between
+    for y, (left, right) in PROFILE.items():
+        hair = HAIR_FROM_EDGE.get(y, 99 if y < 3 else -1)
+        for x in range(left, right + 1):
+            d = x - left
+            body = y >= 24
+            if y <= 8 and d >= hair:
+                ch, fg, bg = (MEDIUM, 8, 0) if d < hair + 4 else (LIGHT, 8, 0)
+            elif y <= 16 and x >= right - 4 and not body:
+                ch, fg, bg = (LIGHT, 1, 0)
+            elif d == 0:
+                ch, fg, bg = (FULL, 11, 0) if not body else (DARK, 3, 1)
+            elif d == 1:
+                ch, fg, bg = (DARK, 11, 3) if not body else (MEDIUM, 3, 1)
+            elif d <= 3:
+                ch, fg, bg = (MEDIUM, 3, 1) if not body else (LIGHT, 3, 1)
+            elif d <= 6:
+                ch, fg, bg = (LIGHT, 1, 0) if not body else (MEDIUM, 1, 0)
+            else:
+                ch, fg, bg = (SPACE, 7, 0) if not body else (LIGHT, 1, 0)
+            if x == right and not body and 4 <= y <= 20:
+                ch, fg, bg = (MEDIUM, 6, 0) if y % 3 else (LIGHT, 14, 6)
+            pic.put(x, y, ch, fg, bg)
+    # the eye, and the shadow the brow throws over it
+    ex, ey = EYE
+    pic.put(ex - 1, ey, SPACE, 7, 0)
+    pic.put(ex, ey, MEDIUM, 15, 0)
+    pic.put(ex + 1, ey, LIGHT, 3, 0)
+    pic.put(ex - 2, ey - 1, FULL, 11, 0)
+    pic.put(ex - 1, ey - 1, DARK, 11, 3)
+    # the line of the lips
+    pic.put(39, 16, LIGHT, 3, 0)
+    # headphones: a band over the crown down to a cup on the ear
+    x0, y0, x1, y1 = CUP
+    for y in range(y0, y1 + 1):
         for x in range(x0, x1 + 1):
-            pic.put(x, y0, 0xDC, 8, pic.bg_at(x, y0))
-            pic.put(x, y1 + 1, 0xDF, 8, pic.bg_at(x, y1 + 1))
-        for y in range(y0 + 1, y1 + 1):
-            pic.put(x0, y, 0xDD, 8, pic.bg_at(x0, y))
-            pic.put(x1, y, 0xDE, 8, pic.bg_at(x1, y))
-            for x in range(x0 + 1, x1):
-                text = "== ---_ =-" if (y - y0) == 1 else "- ==_-- =="
-                ch = text[(x - x0 + k * 3) % len(text)]
-                pic.text(x, y, ch, 10 if k == 0 else 2, 0)
-        if k == 0:
-            pic.put(x0 + 2, y0 + 1, 0xFE, 15, 0)  # a glint on the near lens
-    bridge_y = int(round(cy + (EYES[0][1] - 0.11) * scale / aspect)) + 1
-    for x in range(int(round(cx - 0.14 * scale)), int(round(cx + 0.14 * scale)) + 1):
-        pic.put(x, bridge_y, 0xC4, 8, pic.bg_at(x, bridge_y))
-    # headphones: a band over the crown, a cup on each ear
-    for i in range(-34, 35):
-        a = math.radians(i * 2.6)
-        bx = int(round(cx + math.sin(a) * 1.02 * scale))
-        by = int(round(cy + (-0.25 - math.cos(a) * 1.13) * scale / aspect))
-        if 0 <= by < rows:
-            pic.put(bx, by, 0xDB if abs(i) < 30 else 0xB2, 8 if i > -10 else 7, 0)
-    for side in (-1, 1):
-        ux = int(round(cx + side * 1.0 * scale))
-        uy = int(round(cy + 0.12 * scale / aspect))
-        for y in range(uy - 3, uy + 4):
-            for x in range(ux - 2, ux + 3):
-                edge = abs(y - uy) == 3 or abs(x - ux) == 2
-                lit_side = side < 0
-                ch, fg = (DARK, 7) if lit_side and not edge else (MEDIUM, 8)
-                if edge and abs(y - uy) == 3 and abs(x - ux) == 2:
-                    continue
-                pic.put(x, y, ch, fg, 0)
+            edge = x == x0
+            pic.put(x, y, DARK if edge else MEDIUM, 7 if edge else 8, 0)
+    for y, x in ((9, 52), (8, 52), (7, 52), (6, 52), (5, 53), (4, 53), (3, 53), (2, 52), (2, 51), (2, 54)):
+        pic.put(x, y, FULL if y > 2 else DARK, 8, 0)
+    pic.put(51, 3, DARK, 7, 0)
     pic.text(50, 1, "3 a.m., node 1 still ringing", 8, 0)
-    pic.text(66, 45, "mirage \u00b7 '95", 8, 0)
+    pic.text(66, 30, "mirage \u00b7 '95", 8, 0)
     return pic
 
 

@@ -34,10 +34,42 @@ def block_shape(pic, ink, x0, y0, fill, edge, shadow=None):
             pic.put(px, py, UPPER if top else LOWER, edge(x, row), pic.bg_at(px, py))
 
 
-def block_logo(pic, word, x0, y0, ramp, edge, shadow):
+def block_logo(pic, word, x0, y0, ramp, edge, shadow, cut=None):
     """A word of the block font: ramp gives the five fills of its text rows
-    from the top, edge the ink of half blocks on each."""
-    block_shape(pic, word_pixels(word), x0, y0, lambda x, row: ramp[row], lambda x, row: edge[row], shadow)
+    from the top, edge the ink of half blocks on each. cut, if given, recuts
+    the letters' pixels into another letterform first."""
+    ink = word_pixels(word)
+    if cut:
+        ink = cut(ink)
+    block_shape(pic, ink, x0, y0, lambda x, row: ramp[row], lambda x, row: edge[row], shadow)
+    return max(x for x, _ in ink) + 1
+
+
+# Letterforms cut from the one block font, so that no two logos of a pack
+# share a face: the upright block as drawn, a forward slant, hollow tubes,
+# and a wide face with a stencil's breaks.
+def italic(ink):
+    """Slanted forward: each pixel row shifts right by a third of its height
+    above the baseline."""
+    return {(x + (9 - y) // 3, y) for (x, y) in ink}
+
+
+def hollow(ink):
+    """Only the walls of each stroke: the pixels that touch the paper."""
+    return {(x, y) for (x, y) in ink
+            if any((x + dx, y + dy) not in ink for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))}
+
+
+def stencil(ink):
+    """Twice as wide, with the breaks a stencil leaves across the middle of
+    every stroke."""
+    wide = {(2 * x + d, y) for (x, y) in ink for d in (0, 1)}
+    return {(x, y) for (x, y) in wide if y not in (4, 5) or x % 6 > 1}
+
+
+def cut_width(word, cut=None):
+    ink = word_pixels(word)
+    return max(x for x, _ in (cut(ink) if cut else ink)) + 1
 
 
 def rule(pic, y, x0, x1, colour_left, colour_right, mid=None):
@@ -60,9 +92,9 @@ ICE = [(FULL, 15, 0), (DARK, 11, 7), (DARK, 11, 3), (SPACE, 7, 3), (DARK, 9, 1)]
 ICE_EDGE = [15, 11, 11, 3, 9]
 
 
-def centred_logo(pic, word, y, ramp, edge, shadow):
-    x0 = (WIDTH - word_width(word)) // 2
-    block_logo(pic, word, x0, y, ramp, edge, shadow)
+def centred_logo(pic, word, y, ramp, edge, shadow, cut=None):
+    x0 = (WIDTH - cut_width(word, cut)) // 2
+    block_logo(pic, word, x0, y, ramp, edge, shadow, cut)
     return x0
 
 
@@ -74,17 +106,17 @@ def picture_logo_pack():
     centred_logo(pic, "lucidawn", 2, CHROME, CHROME_EDGE, (FULL, 1))
     rule(pic, 8, 8, 72, 8, 7, " the text-mode e-mag ")
     # 2: the board, in fire, its two words stepped clear of each other
-    block_logo(pic, "amber", 6, 10, FIRE, FIRE_EDGE, (MEDIUM, 8))
-    block_logo(pic, "room", 74 - word_width("room"), 16, FIRE, FIRE_EDGE, (MEDIUM, 8))
+    block_logo(pic, "amber", 6, 10, FIRE, FIRE_EDGE, (MEDIUM, 8), italic)
+    block_logo(pic, "room", 74 - cut_width("room", italic), 16, FIRE, FIRE_EDGE, (MEDIUM, 8), italic)
     pic.text(7, 18, "the", 6)
     pic.text(7, 19, "bulletin board", 6)
-    rule(pic, 23, 8, 72, 4, 6, " 24 hours \u00b7 2 nodes \u00b7 14k4 ")
+    rule(pic, 23, 8, 72, 4, 6, " 24 hours \u00b7 2 nodes \u00b7 14k4 + 28k8 ")
     # 3: the music group, in phosphor green
-    centred_logo(pic, "phosphor", 25, GLOW, GLOW_EDGE, (MEDIUM, 8))
+    centred_logo(pic, "phosphor", 25, GLOW, GLOW_EDGE, (MEDIUM, 8), hollow)
     rule(pic, 31, 8, 72, 2, 10, " tracked music since 1993 ")
     # 4: the artist's own, small, in ice, between two bars of shades
-    x0 = centred_logo(pic, "nyx", 34, ICE, ICE_EDGE, (MEDIUM, 8))
-    right = x0 + word_width("nyx")
+    x0 = centred_logo(pic, "nyx", 34, ICE, ICE_EDGE, (MEDIUM, 8), stencil)
+    right = x0 + cut_width("nyx", stencil)
     for y in range(33, 41):
         k = abs(y - 36.5)
         for x, step in ((x0 - 7, 0), (x0 - 6, 1), (right + 5, 1), (right + 6, 0)):
@@ -114,7 +146,7 @@ BOARD_FACTS = [
     ("nodes", "two: 14k4 and 28k8"),
     ("hours", "all of them, all week"),
     ("files", "ansi, mods, e-mags, demos"),
-    ("doors", "tradewars, lord, a chess ladder"),
+    ("doors", "starhaul, dragonmoor, chess"),
     ("new users", "welcome. real handles or not"),
 ]
 
@@ -129,8 +161,8 @@ def picture_amber_room_ad():
             t = 1.0 - abs(y - 7) / 6.0
             if embers.next() < 0.3 * t:
                 pic.put(x, y, LIGHT, 4 if t < 0.8 else 6, 0)
-    block_logo(pic, "amber", 4, 1, FIRE, FIRE_EDGE, (MEDIUM, 8))
-    block_logo(pic, "room", 76 - word_width("room"), 7, FIRE, FIRE_EDGE, (MEDIUM, 8))
+    block_logo(pic, "amber", 4, 1, FIRE, FIRE_EDGE, (MEDIUM, 8), italic)
+    block_logo(pic, "room", 76 - cut_width("room", italic), 7, FIRE, FIRE_EDGE, (MEDIUM, 8), italic)
     pic.text(5, 8, "t h e", 14, 0)
     pic.text(5, 10, "bulletin board", 6, 0)
     pic.text(5, 11, "system", 6, 0)
@@ -159,7 +191,7 @@ def picture_amber_room_ad():
     number = "555-0199"
     pic.text((WIDTH - 2 * len(number)) // 2, y1 + 3, " ".join(number), 15, 0)
     pic.centre(y1 + 4, "\u2580" * 40, 4)
-    pic.centre(y1 + 6, "home of lucidawn  \u00b7  phosphor  \u00b7  nyx logos", 6)
+    pic.centre(y1 + 6, "lucidawn distro  \u00b7  phosphor  \u00b7  nyx logos", 6)
     pic.centre(y1 + 7, "no ratios. no lamers. no sleep.", 8)
     # a strip of embers to close
     for x in range(WIDTH):

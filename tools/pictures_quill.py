@@ -52,8 +52,8 @@ def picture_read_slow():
                 pic.text(sx, sy, " ", 7, 0)
     pic.centre(27, "r e a d   s l o w", 15)
     pic.centre(29, "a page of eighty columns set in itself: the big words are made", 7)
-    pic.centre(30, "of the small ones, lit. nothing here but the letters a to z,", 7)
-    pic.centre(31, "a full stop, a comma, a question mark and the space between.", 7)
+    pic.centre(30, "of the small ones, lit. nothing here but the letters a to z, the", 7)
+    pic.centre(31, "stops, commas, colons, a semicolon, a dash, a question mark and air.", 7)
     pic.text(4, 34, "-- type piece, lucidawn #1", 8)
     pic.text(58, 34, "quill / " + "ascii", 8)
     pic.text(58, 35, "      for the people", 8)
@@ -73,15 +73,58 @@ def banner_word(pic, word, x0, y0, ramp):
         x += 2 * (len(glyph[0]) + LETTER_GAP)
 
 
+# The letters of the card, set by hand in the plain strokes of a line
+# printer's capitals' lower-case cousins; the i keeps its dot.
+SIG_LETTERS = {
+    "q": ["       ", "  __ _ ", " / _` |", "| (_| |", " \\__, |", "    |_|"],
+    "u": ["       ", " _   _ ", "| | | |", "| |_| |", " \\__,_|", "       "],
+    "i": [" _ ", "(_)", "| |", "| |", "|_|", "   "],
+    "l": [" _ ", "| |", "| |", "| |", "|_|", "   "],
+}
+FEATHER = [
+    "                  ,",
+    "                ,'|",
+    "              ,' /",
+    "            ,'  /",
+    "          ,'   /",
+    "        ,'  ,'/",
+    "      ,' ,'  /",
+    "    ,',-'  ,'",
+    "   /,'  ,-'",
+    "  //,--'",
+    " //",
+    "'",
+]
+
+
 def picture_sig():
-    """A calling card: small on purpose."""
+    """A calling card: small on purpose, and every stroke placed."""
     pic = Picture(20)
-    banner_word(pic, "quill", 1, 1, [15, 15, 7, 7, 7, 7, 8, 8, 8, 8])
-    pic.text(4, 13, "-" * 58 + " - -  -", 8)
-    pic.text(5, 14, "ascii for the people.  member of lucidawn.  typesetter.", 7)
-    pic.text(5, 15, "mail me on the amber room, or leave a note under the door", 7)
-    pic.text(4, 16, "-" * 58 + " - -  -", 8)
-    pic.text(58, 18, "q.", 8)
+    # the card
+    for x in range(4, 74):
+        pic.put(x, 1, ord("_"), 8)
+        pic.put(x, 17, ord("_"), 8)
+    for y in range(2, 18):
+        pic.put(3, y, ord("|"), 8)
+        pic.put(74, y, ord("|"), 8)
+    x = 8
+    for c in "quill":
+        for k, line in enumerate(SIG_LETTERS[c]):
+            for i, ch in enumerate(line):
+                if ch != " ":
+                    pic.put(x + i, 3 + k, ord(ch), 15 if k < 3 else 7)
+        x += len(SIG_LETTERS[c][0]) + 1
+    pic.text(8, 10, "ascii for the people", 7)
+    pic.text(8, 12, "member of lucidawn  .  typesetter", 8)
+    pic.text(8, 13, "no blocks, ever", 8)
+    pic.text(8, 15, "mail me on the amber room, or leave", 8)
+    pic.text(8, 16, "a note at the lamp room: kettle passes them on", 8)
+    for k, line in enumerate(FEATHER):
+        for i, ch in enumerate(line):
+            if ch != " ":
+                pic.put(52 + i, 2 + k, ord(ch), 14 if k < 5 else 6)
+    pic.text(58, 15, "- set by hand -", 8)
+    pic.text(66, 18, "q. '95", 8)
     return pic
 
 

@@ -119,35 +119,185 @@ def picture_logo():
     return pic
 
 
-# ---------------------------------------------------------------- palette study
+# ---------------------------------------------------------------- strata
+
+# Edges laid out by hand on squared paper: each line is one edge, how far it
+# sits below (+) or above (-) its ruled row, in quarter rows, every four
+# columns across the screen. A band's steps and its boundary each take their
+# own line, so no shade ends on a straight row.
+EDGES = [
+    "0 1 2 3 3 2 1 0 -1 -2 -2 -1 0 2 4 5 4 2 0 -1 -1",
+    "2 2 1 0 -1 -1 0 1 3 4 4 3 1 0 -2 -3 -2 0 1 2 2",
+    "-1 0 2 3 2 0 -2 -3 -2 0 1 1 0 -1 0 2 4 4 3 1 0",
+    "3 4 3 1 0 0 1 2 1 -1 -3 -4 -3 -1 1 2 1 0 -1 0 1",
+    "0 -2 -3 -2 0 2 3 3 2 1 1 2 3 2 0 -2 -2 -1 1 3 4",
+    "1 1 0 -1 -1 0 2 4 5 4 2 0 -1 -2 -1 0 0 1 2 1 0",
+    "-2 -1 1 2 2 1 -1 -2 -1 1 3 4 3 1 -1 -2 -3 -2 0 1 2",
+]
 
 
-def picture_palette():
-    pic = Picture(30)
-    pic.centre(1, "P A L E T T E   S T U D Y", 15)
-    pic.centre(2, "sixteen inks, eight papers, four densities", 8)
-    names = ["black", "blue", "green", "cyan", "red", "magenta", "brown", "grey"]
-    for i in range(16):
-        x = 4 + (i % 8) * 9
-        y = 4 if i < 8 else 7
-        for k in range(7):
-            pic.put(x + k, y, FULL, i, 0)
-            pic.put(x + k, y + 1, UPPER, i, 0)
-        label = ("light " if i >= 8 else "") + names[i % 8]
-        label = {"light black": "d.grey", "light grey": "white", "light brown": "yellow"}.get(label, label)
-        pic.text(x, y + 2 if i >= 8 else y - 1, label[:8].replace("light ", "l."), 7 if i else 8)
-    pic.centre(11, "the ramp:  paper  \u2591  \u2592  \u2593  \u2588  ink", 7)
-    # every ink over every paper, as a five-step ramp
-    for paper in range(8):
-        y = 13 + paper * 2
-        pic.text(2, y, f"{names[paper]:>7}", {0: 8, 6: 6}.get(paper, paper + 8))
-        for ink in range(16):
-            x = 10 + ink * 4
-            for step in range(4):
-                pic.put(x + step, y, [LIGHT, MEDIUM, DARK, FULL][step], ink, paper)
-                pic.put(x + step, y + 1, [SPACE, LIGHT, MEDIUM, DARK][step], ink, paper)
-    for ink in range(16):
-        pic.put(11 + ink * 4, 29, [ord(c) for c in "0123456789ABCDEF"][ink], 7 if ink == 0 else ink, 0)
+def edge_offset(k, x):
+    """Rows the k-th hand-laid edge sits off its line at column x."""
+    points = [int(v) for v in EDGES[k % len(EDGES)].split()]
+    pos = x / 4.0
+    i = min(int(pos), len(points) - 2)
+    frac = pos - i
+    return (points[i] * (1 - frac) + points[i + 1] * frac) / 4.0
+
+
+def strata(pic, y0, bands, rising=True, first_edge=0):
+    """Bands of shading one under another, each a five-step ramp between its
+    paper and its ink (toward the ink going down when rising, away from it
+    otherwise). Every step and every boundary follows its own hand-laid edge,
+    scaled down in thin bands so that steps keep their order."""
+    starts, y = [], 0
+    for rows, _, _ in bands:
+        starts.append(y)
+        y += rows
+    edge = first_edge
+    plan = []
+    for i, (rows, dark, bright) in enumerate(bands):
+        scale = min(1.0, rows / 12.0)
+        plan.append((starts[i], rows, dark, bright, scale, edge))
+        edge += 5
+    for row in range(y):
+        for x in range(WIDTH):
+            band = plan[0]
+            for p in plan[1:]:
+                if row >= p[0] + p[4] * edge_offset(p[5], x):
+                    band = p
+            start, rows, dark, bright, scale, edge = band
+            steps = sum(1 for j in range(1, 5)
+                        if row >= start + rows * j / 5.0 + scale * edge_offset(edge + j, x))
+            level = steps if rising else 4 - steps
+            if dark == bright:
+                level = 0
+            pic.shade(x, y0 + row, dark, bright, level)
+    return y0 + y
+
+
+# ---------------------------------------------------------------- a lamp left on
+
+# Sprites at half-block resolution, one letter a pixel: "." leaves what is
+# under it, the rest are colours (k b g c r m n w for 0-7, K B G C R M Y W
+# for 8-15).
+PIXEL_COLOURS = {c: i for i, c in enumerate("kbgcrmnwKBGCRMYW")}
+
+LAMP_HEAD = [
+    "......KKKK......",
+    "....KKwwwwKK....",
+    "...KwwwwwwwwK...",
+    "..KwwWWwwwwwwK..",
+    ".KwwWWwwwwwwwwK.",
+    "KKKKKKKKKKKKKKKK",
+    "...YYYWWWWYYY...",
+    ".....YYYYYY.....",
+]
+LAMP_BASE = [
+    "....KKKKKKKKKK....",
+    "..KwwWWwwwwwwwwK..",
+    "KKwwwwwwwwwwwwwwKK",
+    "KKKKKKKKKKKKKKKKKK",
+]
+MODEM = [
+    "KKKKKKKKKKKKKKKKKKKKKKKKKK",
+    "KwwwwwwwwwwwwwwwwwwwwwwwwK",
+    "KwwwwwwwwwwwwwwwwwwwwwwwwK",
+    "kkkkkkkkkkkkkkkkkkkkkkkkkk",
+    "kkRkGkGkkkRkkGkkkkkkkkkkkk",
+    "kkkkkkkkkkkkkkkkkkkkkkkkkk",
+]
+MUG_PIXELS = [
+    ".WWWWWWW...",
+    ".wwwwwwwKK.",
+    ".wwwwwwwK.K",
+    ".wwwwwwwK.K",
+    ".wwwwwwwKK.",
+    "..wwwwww...",
+]
+# The pool of light, edge by edge: for each row under the shade, the columns
+# where the light starts and stops, laid out by hand so the cone is a little
+# uneven, as light through a dented shade is.
+CONE = [
+    (8, 27, 35), (9, 26, 37), (10, 24, 38), (11, 23, 40), (12, 21, 41),
+    (13, 20, 43), (14, 18, 45), (15, 17, 46), (16, 15, 48),
+]
+POOL = [(17, 12, 52), (18, 9, 56), (19, 11, 54), (20, 15, 49)]
+# The arm, joint to joint, in pixels.
+ARM = [(13, 31), (11, 22), (10, 12), (16, 7), (24, 6), (29, 9)]
+
+
+def sprite_pixels(px, x0, y0, rows):
+    for dy, row in enumerate(rows):
+        for dx, c in enumerate(row):
+            if c != ".":
+                px.set(x0 + dx, y0 + dy, PIXEL_COLOURS[c])
+
+
+def arm_pixels(px, joints, colour, lit):
+    for (xa, ya), (xb, yb) in zip(joints, joints[1:]):
+        steps = max(abs(xb - xa), abs(yb - ya))
+        for i in range(steps + 1):
+            x = round(xa + (xb - xa) * i / steps)
+            y = round(ya + (yb - ya) * i / steps)
+            px.set(x, y, lit)
+            px.set(x + 1, y, colour)
+    for x, y in joints[1:-1]:
+        px.set(x, y, 15)
+
+
+def picture_lamp():
+    """The lamp on kettle's desk, the one the board is named after."""
+    pic = Picture(25)
+    # the wall, dark, and a window with the night in it
+    for y in range(25):
+        for x in range(WIDTH):
+            pic.put(x, y, SPACE, 7, 0)
+    for y in range(2, 12):
+        for x in range(58, 76):
+            frame = x in (58, 75) or y in (2, 11) or x == 66 or y == 6
+            if frame:
+                pic.put(x, y, FULL, 8, 0)
+            else:
+                pic.put(x, y, SPACE, 7, 1)
+    for x, y, ch, fg in ((61, 4, 0xFA, 15), (64, 8, ord("."), 7), (69, 3, ord("*"), 15), (72, 9, 0xF9, 7),
+                         (70, 8, 0xFA, 11), (60, 9, ord("."), 7), (73, 4, ord("."), 7)):
+        pic.put(x, y, ch, fg, 1)
+    pic.put(71, 4, ord(")"), 15, 1)
+    # the cone: brightest on its axis, brown at its rim
+    for row, left, right in CONE:
+        mid = (left + right) / 2.0
+        for x in range(left, right + 1):
+            d = abs(x - mid) / ((right - left) / 2.0)
+            if d > 0.85:
+                pic.put(x, row, LIGHT, 6, 0)
+            elif d > 0.45:
+                pic.put(x, row, LIGHT, 14, 0)
+            else:
+                pic.put(x, row, MEDIUM, 14, 0)
+    # the desk, and the pool of light on it
+    for y in range(17, 25):
+        for x in range(WIDTH):
+            pic.put(x, y, SPACE, 7, 6 if y < 21 else 0)
+            if y == 21:
+                pic.put(x, y, UPPER, 8, 0)
+            elif y > 21:
+                pic.put(x, y, LIGHT, 6, 0) if (x + y) % 5 == 0 else None
+    for row, left, right in POOL:
+        mid = (left + right) / 2.0
+        for x in range(left, right + 1):
+            d = abs(x - mid) / ((right - left) / 2.0)
+            pic.put(x, row, [DARK, MEDIUM, LIGHT][min(2, int(d * 3))], 14, 6)
+    px = Pixels(25)
+    arm_pixels(px, ARM, 8, 7)
+    sprite_pixels(px, 21, 8, LAMP_HEAD)
+    sprite_pixels(px, 2, 31, LAMP_BASE)
+    sprite_pixels(px, 30, 28, MODEM)
+    sprite_pixels(px, 60, 29, MUG_PIXELS)
+    px.draw_into(pic)
+    pic.text(2, 23, "a lamp left on", 15, 0)
+    pic.text(17, 23, "- the lamp room, node 1, any hour you like", 8, 0)
+    pic.text(66, 24, "vektor '95", 7, 0)
     return pic
 
 
@@ -163,20 +313,38 @@ SKY_BANDS = [  # (rows, dark, bright): each band ramps from dark to bright
 ]
 
 
+CLOUDS = [
+    [
+        "......mmmmmmmm.....mmmm......",
+        "..mmmmmMMMMMMmmmmmmmMMmmmm...",
+        "mmmMMMMMMMMMMMMMMMMMMMMMMMMmm",
+        "...MMMMWWMMMMMMMMMWWMMMM.....",
+    ],
+    [
+        ".........rrrrr...............",
+        "....rrrrrrRRRrrrrrrrr.....rrrr...",
+        "rrrrRRRRRRRRRRRRRRRRRRRRRRRRRRrr",
+        "..rRRRRYYRRRRRRRRRRRRRYYRRRRr...",
+    ],
+    [
+        "....rrrrrrr.........",
+        "rrrrRRRRRRRrrrrrrrrrr..",
+        ".rRRRRRRRRRRRRRRRRRRRRr",
+    ],
+    [
+        "......rrrrrr......",
+        "..rrrrRRRRRRrrrr..",
+        "rrRRRRYYYYYYRRRRrr",
+        "..RRYYYYYYYYYYRR..",
+    ],
+]
+
+
 def picture_first_light():
     height = 160
     pic = Picture(height)
     noise = Noise(1995)
-    y = 0
-    for rows, dark, bright in SKY_BANDS:
-        for k in range(rows):
-            t = k / float(rows)
-            for x in range(WIDTH):
-                wobble = (noise.next() - 0.5) * 0.9
-                level = int(round(t * 4 + wobble)) if dark != bright else 0
-                pic.shade(x, y, dark, bright, max(0, min(3, level)))
-            y += 1
-    horizon_row = y
+    horizon_row = strata(pic, 0, SKY_BANDS)
     # stars thinning out as the sky brightens
     for _ in range(220):
         sy = int((noise.next() ** 1.8) * 70)
@@ -194,13 +362,12 @@ def picture_first_light():
                 px.set(xx, yy, 7)
     px.draw_into(pic)
     pic.text(55, 12, "waning crescent", 8)
-    # long clouds lit from below as the light arrives
-    for cy, cx, length, lit in ((60, 10, 26, 13), (66, 44, 30, 12), (74, 4, 22, 12), (79, 52, 20, 14)):
-        for i in range(length):
-            x = cx + i
-            edge = i < 3 or i > length - 4
-            pic.put(x, cy, LOWER if not edge else LIGHT, lit if not edge else lit - 8, pic.bg_at(x, cy))
-            pic.put(x + 2, cy + 1, UPPER, 5 if lit != 14 else 4, pic.bg_at(x + 2, cy + 1))
+    # long clouds lit from below as the light arrives, each drawn pixel by
+    # pixel: a dark back, a bright belly, ragged ends
+    clouds = Pixels(height)
+    for (cx, cy), shape in zip(((10, 120), (44, 132), (4, 148), (52, 158)), CLOUDS):
+        sprite_pixels(clouds, cx, cy, shape)
+    clouds.draw_into(pic)
     px = Pixels(height)
     sunrise(px, 40, 2 * horizon_row, 18)
     px.draw_into(pic)
@@ -283,18 +450,7 @@ def picture_deep():
             else:
                 pic.put(x, y, LOWER, 11, 1 if y == 6 else 3)
     # the water column: cyan to blue to black, dithered with shading
-    bands = [(30, 3, 11), (40, 1, 3), (50, 0, 1), (40, 0, 0)]
-    y = 9
-    for rows, dark, bright in bands:
-        for k in range(rows):
-            t = 1.0 - k / float(rows)
-            for x in range(WIDTH):
-                level = int(round(t * 3 + (noise.next() - 0.5)))
-                if dark == bright:
-                    level = 0
-                pic.shade(x, y, dark, bright, max(0, min(3, level)))
-            y += 1
-    floor = y
+    floor = strata(pic, 9, [(30, 3, 11), (40, 1, 3), (50, 0, 1), (40, 0, 0)], rising=False, first_edge=3)
     # shafts of light slanting down from the surface
     for sx in (8, 30, 55, 70):
         for k in range(60):
@@ -392,18 +548,55 @@ def picture_deep():
 # ---------------------------------------------------------------- the terminal
 
 
+BOARD_TITLE = "  THE LAMP ROOM  \u00b7  node 2  "
 BBS_SCREEN = [
-    ("ATDT 555-0199", 7),
-    ("CONNECT 14400/ARQ/V32BIS", 15),
+    ("ATDT 555-0143", 7),
+    ("CONNECT 14400/ARQ/V42BIS", 15),
     ("", 7),
-    ("  \u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2557", 3),
-    ("  \u2551   THE AMBER ROOM   bbs   \u2551", 11),
-    ("  \u255a\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u255d", 3),
-    ("  node 2 of 2  \u00b7  sysop vektor", 8),
-    ("  art \u00b7 mods \u00b7 e-mags \u00b7 demos", 2),
+    ("\u2554" + "\u2550" * len(BOARD_TITLE) + "\u2557", 3),
+    ("\u2551" + BOARD_TITLE + "\u2551", 11),
+    ("\u255a" + "\u2550" * len(BOARD_TITLE) + "\u255d", 3),
+    ("sysop kettle  \u00b7  co-sysop static", 8),
+    ("art \u00b7 mods \u00b7 e-mags \u00b7 lucidawn hq", 2),
     ("", 7),
-    ("  your handle: _", 10),
+    ("your handle: _", 10),
 ]
+
+# The keyboard, drawn key by key: each row of caps with its offset from the
+# left edge of the case, so the rows stagger as on a real board.
+KEY_ROWS = [
+    (1, "` 1 2 3 4 5 6 7 8 9 0 - = <"),
+    (2, "> Q W E R T Y U I O P [ ]"),
+    (3, "= A S D F G H J K L ; ' \u2518"),
+    (4, "^ Z X C V B N M , . / ^"),
+]
+MUG = [" ( (", "  ) )", ".___.", "|   |]", "|___|"]
+
+
+def draw_keyboard(pic, x0, y0):
+    """A keyboard seen from above and a little in front: a dark case rim,
+    four staggered rows of light caps with shadowed gaps, a space bar, and
+    the front edge of the case catching the light."""
+    width = 58
+    for x in range(x0, x0 + width):
+        pic.put(x, y0, LOWER, 8, 6)
+        pic.put(x, y0 + 6, UPPER, 8, 6)
+    for k, (indent, keys) in enumerate(KEY_ROWS):
+        y = y0 + 1 + k
+        for x in range(x0, x0 + width):
+            pic.put(x, y, SPACE, 7, 0)
+        x = x0 + indent
+        for label in keys.split(" "):
+            pic.put(x, y, SPACE, 7, 7)
+            pic.text(x + 1, y, label, 0, 7)
+            pic.put(x + 2, y, 0xDD, 7, 0)  # right half dark: the gap's shadow
+            x += 4
+    y = y0 + 5
+    for x in range(x0, x0 + width):
+        pic.put(x, y, SPACE, 7, 0)
+    for x in range(x0 + 14, x0 + 42):
+        pic.put(x, y, SPACE, 7, 7)
+    pic.put(x0 + 42, y, 0xDD, 7, 0)
 
 
 def picture_terminal():
@@ -429,27 +622,23 @@ def picture_terminal():
             corner = (x in (sx0, sx1 - 1)) and (y in (sy0, sy1 - 1))
             pic.put(x, y, SPACE if not corner else FULL, 8 if corner else 7, 0)
     for k, (line, colour) in enumerate(BBS_SCREEN):
-        pic.text(sx0 + 2, sy0 + 2 + k, line, colour, 0)
-    pic.put(sx0 + 2 + len("  your handle: "), sy0 + 11, FULL, 10, 0)
+        indent = 0 if k < 2 else 2
+        pic.text(sx0 + 2 + indent, sy0 + 2 + k, line, colour, 0)
+    pic.put(sx0 + 4 + len("your handle: "), sy0 + 11, FULL, 10, 0)
     pic.put(sx1 - 3, sy0 + 1, LIGHT, 8, 0)
     pic.put(sx1 - 2, sy0 + 1, LIGHT, 7, 0)
     # the bezel below the glass: badge, power light
-    pic.text(20, 23, "vGA-14 \u00b7", 8, 7)
+    pic.text(20, 23, "KORVEN 1428", 8, 7)
     pic.put(61, 23, 0xFE, 10, 7)
     pic.text(55, 23, "power", 8, 7)
     # the stand
     for y in range(27, 31):
         for x in range(34 - (y - 27) * 2, 46 + (y - 27) * 2):
             pic.put(x, y, FULL if y < 30 else UPPER, 8 if y < 30 else 8, 0 if y < 30 else 6)
-    # keyboard on the desk, in perspective rows of keys
-    for row in range(4):
-        y = 33 + row * 2
-        inset = 3 - row
-        for x in range(8 + inset * 2, 72 - inset * 2):
-            pic.put(x, y, LOWER, 7, 6)
-            key = (x - 8 - inset * 2) % 4
-            pic.put(x, y + 1, UPPER if key else LEFT, 7 if key else 8, 6)
-    pic.text(58, 39, "the terminal \u00b7 vektor", 0, 6)
+    draw_keyboard(pic, 6, 32)
+    pic.sprite(68, 32, MUG[:2], lambda ch: 7)
+    pic.sprite(68, 34, MUG[2:], lambda ch: 15)
+    pic.text(64, 39, "vektor '95", 0, 6)
     return pic
 
 

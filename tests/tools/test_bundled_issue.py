@@ -2,8 +2,10 @@
 see it, and is exactly what the tools make from its sources."""
 
 import contextlib
+import glob
 import io
 import os
+import re
 import unittest
 
 import tools_paths
@@ -95,6 +97,65 @@ class BundledIssue(unittest.TestCase):
         rows = [height - 1 for _, height in cells_of_pictures(os.path.join(tools_paths.ISSUE, "PICS.DAT"))]
         self.assertTrue(any(r >= 300 for r in rows), rows)  # a long scroller
         self.assertTrue(any(r < 25 for r in rows), rows)  # a small one
+
+
+CODE = re.compile(r"\{([bgr])\}")
+PUNCTUATION = tuple(".,;:!?)\"'")
+
+
+def visible(line):
+    return CODE.sub("", line).replace("{{", "{")
+
+
+def article_sources():
+    for path in sorted(glob.glob(os.path.join(SRC, "articles", "*.txt"))):
+        with open(path, encoding="utf-8") as f:
+            yield os.path.basename(path), f.read().split("\n")
+
+
+class ArticleLayout(unittest.TestCase):
+    """The slips a reader notices on the page: a ragged heading rule, a word
+    alone on the last line of a paragraph, a colour that spills onto the
+    punctuation after a name or breaks off at the end of a line."""
+
+    def test_heading_rules_are_as_long_as_their_headings(self):
+        for name, lines in article_sources():
+            for i, line in enumerate(lines[1:], 1):
+                rule = visible(line)
+                if not re.fullmatch(r" +-{3,}", rule):
+                    continue
+                heading = visible(lines[i - 1]).rstrip()
+                with self.subTest(article=name, line=i + 1):
+                    self.assertEqual(len(heading) - len(heading.lstrip()), rule.index("-"))
+                    self.assertEqual(len(heading), len(rule.rstrip()), heading)
+
+    def test_no_paragraph_ends_on_a_lone_word(self):
+        def body(line):
+            return re.match(r"  [^ ]", visible(line)) is not None
+        for name, lines in article_sources():
+            for i, line in enumerate(lines[1:-1], 1):
+                if body(line) and body(lines[i - 1]) and not lines[i + 1].strip():
+                    with self.subTest(article=name, line=i + 1):
+                        self.assertGreater(len(visible(line).split()), 1, line)
+
+    def test_highlights_end_on_a_word_and_within_their_line(self):
+        for name, lines in article_sources():
+            for i, line in enumerate(lines):
+                words = line.split(" ")
+                for k, word in enumerate(words):
+                    code = CODE.match(word)
+                    if not code:
+                        continue
+                    run_goes_on = k + 1 < len(words) and words[k + 1].startswith(code.group(0))
+                    if run_goes_on:
+                        continue
+                    with self.subTest(article=name, line=i + 1, word=word):
+                        self.assertFalse(visible(word).endswith(PUNCTUATION))
+                        # in running text (lists and quoted blocks colour
+                        # each of their lines on purpose)
+                        if k == len(words) - 1 and i + 1 < len(lines) and re.match(r"  [^ ]", lines[i + 1]):
+                            self.assertFalse(lines[i + 1].lstrip().startswith(code.group(0)),
+                                             "the highlighted phrase breaks across lines")
 
 
 if __name__ == "__main__":
