@@ -95,8 +95,12 @@ void decode_csi(const KeyDecoder& d, DecodedKeys& out) {
         }
     }
     if (private_marker) return; // reports and mouse events, not keys
-    // A cursor position report that came late: ESC [ row ; column R.
-    if (final_byte == 'R' && parameters > 1) return;
+    // A cursor position report: ESC [ row ; column R. Only the start asks
+    // for one; any other is a late answer and no key.
+    if (final_byte == 'R' && parameters > 1) {
+        out.cursor_row = first;
+        return;
+    }
     uint8_t scan = final_byte == '~' ? scan_for_tilde(first) : scan_for_letter(final_byte);
     if (scan != 0) emit(out, scan, true);
 }
@@ -207,6 +211,12 @@ bool skip_byte(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
                 d.pending_count = 1;
             }
             return false;
+        case KeySkip::STRING_END:
+            // Over a slow link the ST's two bytes may come apart.
+            d.skip = KeySkip::NOTHING;
+            if (byte != '\\') return false;
+            end_control_string(d, out);
+            return true;
         case KeySkip::MOUSE_REPORT:
             if (--d.skip_count == 0) d.skip = KeySkip::NOTHING;
             return true;
@@ -251,8 +261,9 @@ bool key_decoder_pending(const KeyDecoder& d) {
 }
 
 void key_decoder_flush(KeyDecoder& d, DecodedKeys& out) {
-    // A string's last ESC whose backslash is late: the string has ended.
-    if (d.skip == KeySkip::STRING_ESC) d.skip = KeySkip::NOTHING;
+    // A string's last ESC whose backslash is late: the string has ended,
+    // and that backslash is no key when it comes.
+    if (d.skip == KeySkip::STRING_ESC) d.skip = KeySkip::STRING_END;
     if (d.pending_count == 0) return;
     if (d.pending[0] == ESC) {
         emit(out, ESC, false);

@@ -20,6 +20,7 @@ enum class KeySkip : uint8_t {
     OVERLONG_SEQUENCE, // the rest of an overlong sequence, up to its final byte
     CONTROL_STRING,    // a reply or report: OSC, DCS, APC, PM or SOS, up to ST or BEL
     STRING_ESC,        // an ESC inside a control string: ST when a backslash follows
+    STRING_END,        // that ESC met a pause: a late backslash still ends the string
     MOUSE_REPORT,      // the three bytes of an X10 mouse report after ESC [ M
 };
 
@@ -43,6 +44,7 @@ struct DecodedKeys {
     int count = 0;
     int lost = 0;           // keys that found no room: none while MAX_DECODED_KEYS is right
     bool osc_reply = false; // an OSC string ended whole: decoder.osc holds it
+    int cursor_row = 0;     // a cursor position report (ESC [ row ; column R) came
 };
 
 // Feeds one byte; the keys it completes are appended to out.
