@@ -18,16 +18,18 @@ namespace {
 
 struct QuitCase {
     const char* name;
-    bool ctrl_c;  // typed at the terminal, else SIGTERM sent
-    int stall_ms; // how long after the quit the terminal reads again
+    bool ctrl_c;     // typed at the terminal, else SIGTERM sent
+    bool sent_twice; // again a second later, while the program waits
+    int stall_ms;    // how long after the quit the terminal reads again
     int exit_code;
 };
 
 const QuitCase CASES[] = {
-    // Far longer than any wait the program once gave up after.
-    {"Sigterm", false, 30000, 128 + SIGTERM},
+    // Far longer than any wait the program once gave up after; a second
+    // signal ends the wait for frames, not the one for the restore.
+    {"SigtermTwice", false, true, 30000, 128 + SIGTERM},
     // The tty itself must not drop the output queued for the terminal.
-    {"CtrlC", true, 5000, 128 + SIGINT},
+    {"CtrlC", true, false, 5000, 128 + SIGINT},
 };
 
 // An article of many different pages.
@@ -64,11 +66,16 @@ TEST_P(StalledQuit, TheTerminalGetsEverythingBackWhenItReadsAgain) {
     }
     wait_until_stalled(term);
     ASSERT_GT(term.unread_bytes(), 0);
-    if (c.ctrl_c)
-        term.send("\x03");
-    else
-        kill(term.pid, SIGTERM);
-    std::this_thread::sleep_for(std::chrono::milliseconds(c.stall_ms));
+    auto quit = [&] {
+        if (c.ctrl_c)
+            term.send("\x03");
+        else
+            kill(term.pid, SIGTERM);
+    };
+    quit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    if (c.sent_twice) quit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.stall_ms - 1000));
     EXPECT_EQ(waitpid(term.pid, nullptr, WNOHANG), 0) << "ended before the terminal had it all";
 
     EXPECT_EQ(term.wait_exit(), c.exit_code);
