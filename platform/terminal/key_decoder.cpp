@@ -138,6 +138,11 @@ bool opens_control_string(uint8_t byte) {
     return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
 }
 
+// What may follow ESC in a terminal's report or reply.
+bool introduces_sequence(uint8_t byte) {
+    return byte == '[' || byte == 'O' || opens_control_string(byte);
+}
+
 void start_skip(KeyDecoder& d, KeySkip skip, int count) {
     d.skip = skip;
     d.skip_count = count;
@@ -249,15 +254,29 @@ void key_decoder_feed(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
     }
     if (d.pending_count < 0 || d.pending_count >= static_cast<int>(sizeof d.pending)) {
         d.pending_count = 0; // an overlong sequence is dropped whole
+        d.pending_is_reply = false;
         d.skip = KeySkip::OVERLONG_SEQUENCE;
         return;
     }
     d.pending[d.pending_count++] = byte;
-    if (sequence_complete(d)) decode_pending(d, out);
+    if (d.pending_is_reply && d.pending_count == 2 && d.pending[0] == ESC &&
+        !introduces_sequence(byte)) {
+        // A held ESC that no sequence followed is dropped; the byte after it
+        // is a key of its own.
+        d.pending_count = 0;
+        d.pending_is_reply = false;
+        emit_plain(out, byte);
+        return;
+    }
+    if (!sequence_complete(d)) return;
+    int keys_before = out.count;
+    decode_pending(d, out);
+    if (d.pending_is_reply) out.count = keys_before;
+    d.pending_is_reply = false;
 }
 
 bool key_decoder_pending(const KeyDecoder& d) {
-    return d.pending_count > 0 || d.skip == KeySkip::STRING_ESC;
+    return (d.pending_count > 0 && !d.pending_is_reply) || d.skip == KeySkip::STRING_ESC;
 }
 
 void key_decoder_flush(KeyDecoder& d, DecodedKeys& out) {
@@ -265,11 +284,16 @@ void key_decoder_flush(KeyDecoder& d, DecodedKeys& out) {
     // and that backslash is no key when it comes.
     if (d.skip == KeySkip::STRING_ESC) d.skip = KeySkip::STRING_END;
     if (d.pending_count == 0) return;
-    if (d.pending[0] == ESC) {
+    if (d.pending[0] == ESC && !d.pending_is_reply) {
         emit(out, ESC, false);
         // What followed an ESC that never completed is typed as itself.
         for (int i = 1; i < d.pending_count; i++)
             emit_plain(out, d.pending[i]);
     }
     d.pending_count = 0;
+    d.pending_is_reply = false;
+}
+
+void key_decoder_hold_pending(KeyDecoder& d) {
+    d.pending_is_reply = d.pending_count > 0;
 }

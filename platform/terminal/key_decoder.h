@@ -32,6 +32,7 @@ constexpr int OSC_REPLY_MAX = 64;
 struct KeyDecoder {
     uint8_t pending[KEY_DECODER_PENDING_BYTES] = {}; // a sequence or character in progress
     int pending_count = 0;
+    bool pending_is_reply = false; // it began while keys were not read: no keys, however it ends
     KeySkip skip = KeySkip::NOTHING;
     int skip_count = 0;           // bytes of the control string so far; mouse report bytes left
     uint8_t string_opener = 0;    // the byte after ESC that opened the control string
@@ -54,3 +55,7 @@ void key_decoder_feed(KeyDecoder& decoder, uint8_t byte, DecodedKeys& out);
 bool key_decoder_pending(const KeyDecoder& decoder);
 // Ends what is pending after the input has paused: a lone ESC is the Esc key.
 void key_decoder_flush(KeyDecoder& decoder, DecodedKeys& out);
+// What is pending now began while keys were not read (the start, waiting for
+// replies): it waits for its rest however long that takes, and gives no keys
+// however it ends.
+void key_decoder_hold_pending(KeyDecoder& decoder);

@@ -63,19 +63,23 @@ int query_cursor_row() {
     write_all(terminal.out_fd, query.data(), query.size());
     // Terminals answer at once; a loaded machine may take a while.
     int64_t deadline = monotonic_ns() + 1'000'000'000;
-    for (;;) {
+    int row = 0;
+    while (row == 0) {
         int64_t left = deadline - monotonic_ns();
-        if (left <= 0) return 0;
+        if (left <= 0) break;
         pollfd p{terminal.in_fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left / 1'000'000) + 1) <= 0) return 0;
+        if (poll(&p, 1, static_cast<int>(left / 1'000'000) + 1) <= 0) break;
         // A byte at a time: keys typed after the report are the program's.
         uint8_t byte;
-        if (read(terminal.in_fd, &byte, 1) <= 0) return 0;
+        if (read(terminal.in_fd, &byte, 1) <= 0) break;
         terminal.input.last_read_ns = monotonic_ns();
         // Keys typed meanwhile are dropped.
-        DecodedKeys keys = feed_decoder(terminal.input.decoder, byte);
-        if (keys.cursor_row > 0) return keys.cursor_row;
+        row = feed_decoder(terminal.input.decoder, byte).cursor_row;
     }
+    // A sequence the wait ended inside is a reply's (a key typed meanwhile
+    // would be dropped anyway): its rest, however late, is no keys.
+    key_decoder_hold_pending(terminal.input.decoder);
+    return row;
 }
 
 // Glyphs go out as UTF-8 whatever the locale says; a terminal that expects

@@ -25,6 +25,11 @@ const RepliesCase CASES[] = {
     // The start waits 1 s: entry 7's reply is cut inside its colour, and its
     // rest, the other entries' and the cursor's come 0.8 s after that.
     {"SplitAcrossTheEndOfTheWait", 0, 7 * 26 + 15, 1800},
+    // The same cut just after the reply's first byte, ESC, which alone could
+    // be the Esc key...
+    {"CutAfterAnEsc", 0, 7 * 26 + 1, 1800},
+    // ...and inside the cursor's report, after the 16 entries' 422 bytes.
+    {"CutInsideTheCursorReport", 0, 422 + 4, 1800},
     // A 3000-byte reply (a clipboard's), more than the start reads but less
     // than the longest one dropped whole.
     {"ThreeThousandBytes", 3000, 0, 0},

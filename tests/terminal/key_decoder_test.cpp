@@ -1,24 +1,27 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
 // Decoded keys written as text: "0:48" for an extended key, "27" for a byte.
+void append_keys(std::string& text, const DecodedKeys& keys) {
+    EXPECT_EQ(keys.lost, 0) << "keys lost for want of room";
+    for (int i = 0; i < keys.count; i++) {
+        if (!text.empty()) text += ' ';
+        char item[8];
+        std::snprintf(item, sizeof item, keys.keys[i].extended ? "0:%02X" : "%d",
+                      keys.keys[i].code);
+        text += item;
+    }
+}
+
 std::string decode(const std::string& bytes, bool flush = true) {
     KeyDecoder decoder;
     std::string text;
-    auto append = [&](const DecodedKeys& keys) {
-        EXPECT_EQ(keys.lost, 0) << "keys lost for want of room";
-        for (int i = 0; i < keys.count; i++) {
-            if (!text.empty()) text += ' ';
-            char item[8];
-            std::snprintf(item, sizeof item, keys.keys[i].extended ? "0:%02X" : "%d",
-                          keys.keys[i].code);
-            text += item;
-        }
-    };
+    auto append = [&](const DecodedKeys& keys) { append_keys(text, keys); };
     for (unsigned char b : bytes) {
         DecodedKeys keys;
         key_decoder_feed(decoder, b, keys);
@@ -246,6 +249,41 @@ TEST(KeyDecoder, ARepliesPartsAfterAPauseAreNoKeys) {
             EXPECT_EQ(handed_on, reply[1] == ']' && reply.size() < 100 ? 1 : 0)
                 << "cut at " << cut << " of " << reply.size();
         }
+    }
+}
+
+// What is pending when the start stops waiting for replies came while keys
+// were not read: its rest, however late (past many a lone Esc's wait), is no
+// keys, and what follows it is read as ever.
+TEST(KeyDecoder, ASequenceHeldAtTheStartGivesNoKeysHoweverItEnds) {
+    const std::array<const char*, 3> cases[] = {
+        // held, then after a long pause, and the keys that gives
+        {"\x1b", "]4;7;rgb:e5e5/e5e5/e5e5\x1b\\q", "113"},
+        {"\x1b[1;", "1R\x1b[B", "0:50"},
+        {"\x1b", "[1;1Rq", "113"},
+        {"\x1b[", "\x1b[A", "0:48"}, // another sequence cuts it
+        {"\x1b", "x", "120"},        // no sequence: the key alone
+        {"\x1b", "\r", "13"},
+        {"\xe2\x96", "\x91q", "113"},
+    };
+    for (const auto& [held, later, expected] : cases) {
+        KeyDecoder decoder;
+        std::string typed;
+        auto feed = [&](const std::string& bytes) {
+            for (unsigned char b : bytes) {
+                DecodedKeys keys;
+                key_decoder_feed(decoder, b, keys);
+                append_keys(typed, keys);
+            }
+        };
+        feed(held);
+        key_decoder_hold_pending(decoder);
+        EXPECT_FALSE(key_decoder_pending(decoder)) << "no timeout: it waits for its rest";
+        feed(later);
+        DecodedKeys keys;
+        key_decoder_flush(decoder, keys);
+        EXPECT_EQ(keys.count, 0);
+        EXPECT_EQ(typed, expected) << testing::PrintToString(std::string(held) + later);
     }
 }
 
