@@ -25,7 +25,7 @@ TEST(InterruptedFrame, ASecondCtrlCInTheMiddleOfAFrameStillGivesTheTerminalBack)
     ASSERT_GT(term.unread_bytes(), 0);
     kill(term.pid, SIGINT); // asks the program to end after this frame
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    kill(term.pid, SIGINT); // ends it at once, mid-frame
+    kill(term.pid, SIGINT); // no more waiting for that frame: cut, then the restore
     EXPECT_EQ(term.wait_exit(), 130);
 
     ModesLeft m = modes_left(term.raw);
