@@ -50,9 +50,9 @@ bool may_ask_for_palette() {
 // 0 when it does not answer in time.
 //
 // The replies go through the key decoder the whole run reads with: one cut
-// by the end of this wait, or longer than it reads, is then still known to
-// be a reply when its rest comes, never keys; a palette reply that completes
-// late is taken as it comes.
+// by the end of this wait is then still known to be a reply when its rest
+// comes, never keys; a palette reply that completes late is taken as it
+// comes.
 int query_cursor_row() {
     std::string query;
     if (may_ask_for_palette()) {
