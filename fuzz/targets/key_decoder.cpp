@@ -1,5 +1,6 @@
-// Any bytes from the terminal: every key decoded finds room in the output
-// (no typed byte is lost) and is one the PC keyboard can give. A palette
+// Any bytes from the terminal, the start's wait for replies ending after as
+// many of them as the first byte says: every key decoded finds room in the
+// output (no typed byte is lost) and is one the PC keyboard can give. A palette
 // reply taken from them goes back to the terminal at the end: what goes back
 // is only the 16 entries' sets, with nothing riding along.
 #include "platform/terminal/key_decoder.h"
@@ -67,7 +68,9 @@ void check_restore(const TerminalPalette& palette) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KeyDecoder decoder;
     TerminalPalette palette;
+    size_t start_wait_ends = size > 0 ? data[0] : 0;
     for (size_t i = 0; i < size; i++) {
+        if (i == start_wait_ends) key_decoder_hold_pending(decoder);
         DecodedKeys keys;
         key_decoder_feed(decoder, data[i], keys);
         check_keys(keys);

@@ -95,8 +95,12 @@ void decode_csi(const KeyDecoder& d, DecodedKeys& out) {
         }
     }
     if (private_marker) return; // reports and mouse events, not keys
-    // A cursor position report that came late: ESC [ row ; column R.
-    if (final_byte == 'R' && parameters > 1) return;
+    // A cursor position report: ESC [ row ; column R. Only the start asks
+    // for one; any other is a late answer and no key.
+    if (final_byte == 'R' && parameters > 1) {
+        out.cursor_row = first;
+        return;
+    }
     uint8_t scan = final_byte == '~' ? scan_for_tilde(first) : scan_for_letter(final_byte);
     if (scan != 0) emit(out, scan, true);
 }
@@ -132,6 +136,11 @@ bool sequence_complete(const KeyDecoder& d) {
 // string that runs to ST or BEL: terminals' replies, never keys.
 bool opens_control_string(uint8_t byte) {
     return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
+// What may follow ESC in a terminal's report or reply.
+bool introduces_sequence(uint8_t byte) {
+    return byte == '[' || byte == 'O' || opens_control_string(byte);
 }
 
 void start_skip(KeyDecoder& d, KeySkip skip, int count) {
@@ -207,6 +216,12 @@ bool skip_byte(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
                 d.pending_count = 1;
             }
             return false;
+        case KeySkip::STRING_END:
+            // Over a slow link the ST's two bytes may come apart.
+            d.skip = KeySkip::NOTHING;
+            if (byte != '\\') return false;
+            end_control_string(d, out);
+            return true;
         case KeySkip::MOUSE_REPORT:
             if (--d.skip_count == 0) d.skip = KeySkip::NOTHING;
             return true;
@@ -239,26 +254,46 @@ void key_decoder_feed(KeyDecoder& d, uint8_t byte, DecodedKeys& out) {
     }
     if (d.pending_count < 0 || d.pending_count >= static_cast<int>(sizeof d.pending)) {
         d.pending_count = 0; // an overlong sequence is dropped whole
+        d.pending_is_reply = false;
         d.skip = KeySkip::OVERLONG_SEQUENCE;
         return;
     }
     d.pending[d.pending_count++] = byte;
-    if (sequence_complete(d)) decode_pending(d, out);
+    if (d.pending_is_reply && d.pending_count == 2 && d.pending[0] == ESC &&
+        !introduces_sequence(byte)) {
+        // A held ESC that no sequence followed is dropped; the byte after it
+        // is a key of its own.
+        d.pending_count = 0;
+        d.pending_is_reply = false;
+        emit_plain(out, byte);
+        return;
+    }
+    if (!sequence_complete(d)) return;
+    int keys_before = out.count;
+    decode_pending(d, out);
+    if (d.pending_is_reply) out.count = keys_before;
+    d.pending_is_reply = false;
 }
 
 bool key_decoder_pending(const KeyDecoder& d) {
-    return d.pending_count > 0 || d.skip == KeySkip::STRING_ESC;
+    return (d.pending_count > 0 && !d.pending_is_reply) || d.skip == KeySkip::STRING_ESC;
 }
 
 void key_decoder_flush(KeyDecoder& d, DecodedKeys& out) {
-    // A string's last ESC whose backslash is late: the string has ended.
-    if (d.skip == KeySkip::STRING_ESC) d.skip = KeySkip::NOTHING;
+    // A string's last ESC whose backslash is late: the string has ended,
+    // and that backslash is no key when it comes.
+    if (d.skip == KeySkip::STRING_ESC) d.skip = KeySkip::STRING_END;
     if (d.pending_count == 0) return;
-    if (d.pending[0] == ESC) {
+    if (d.pending[0] == ESC && !d.pending_is_reply) {
         emit(out, ESC, false);
         // What followed an ESC that never completed is typed as itself.
         for (int i = 1; i < d.pending_count; i++)
             emit_plain(out, d.pending[i]);
     }
     d.pending_count = 0;
+    d.pending_is_reply = false;
+}
+
+void key_decoder_hold_pending(KeyDecoder& d) {
+    d.pending_is_reply = d.pending_count > 0;
 }

@@ -20,6 +20,7 @@ enum class KeySkip : uint8_t {
     OVERLONG_SEQUENCE, // the rest of an overlong sequence, up to its final byte
     CONTROL_STRING,    // a reply or report: OSC, DCS, APC, PM or SOS, up to ST or BEL
     STRING_ESC,        // an ESC inside a control string: ST when a backslash follows
+    STRING_END,        // that ESC met a pause: a late backslash still ends the string
     MOUSE_REPORT,      // the three bytes of an X10 mouse report after ESC [ M
 };
 
@@ -31,6 +32,7 @@ constexpr int OSC_REPLY_MAX = 64;
 struct KeyDecoder {
     uint8_t pending[KEY_DECODER_PENDING_BYTES] = {}; // a sequence or character in progress
     int pending_count = 0;
+    bool pending_is_reply = false; // it began while keys were not read: no keys, however it ends
     KeySkip skip = KeySkip::NOTHING;
     int skip_count = 0;           // bytes of the control string so far; mouse report bytes left
     uint8_t string_opener = 0;    // the byte after ESC that opened the control string
@@ -43,6 +45,7 @@ struct DecodedKeys {
     int count = 0;
     int lost = 0;           // keys that found no room: none while MAX_DECODED_KEYS is right
     bool osc_reply = false; // an OSC string ended whole: decoder.osc holds it
+    int cursor_row = 0;     // a cursor position report (ESC [ row ; column R) came
 };
 
 // Feeds one byte; the keys it completes are appended to out.
@@ -52,3 +55,7 @@ void key_decoder_feed(KeyDecoder& decoder, uint8_t byte, DecodedKeys& out);
 bool key_decoder_pending(const KeyDecoder& decoder);
 // Ends what is pending after the input has paused: a lone ESC is the Esc key.
 void key_decoder_flush(KeyDecoder& decoder, DecodedKeys& out);
+// What is pending now began while keys were not read (the start, waiting for
+// replies): it waits for its rest however long that takes, and gives no keys
+// however it ends.
+void key_decoder_hold_pending(KeyDecoder& decoder);

@@ -23,7 +23,8 @@ struct TerminalHostModes {
     int saved_stderr = -1;
 };
 
-// What the terminal sends: keys, and its replies at the start.
+// What the terminal sends: keys, and replies, read by one decoder from the
+// start to the end.
 struct TerminalInput {
     bool is_tty = false; // standard input is a terminal too (standard output always is)
     bool ended = false;  // standard input is not a terminal and reached its end
@@ -61,7 +62,11 @@ struct TerminalSignals {
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
     volatile sig_atomic_t exit_signal = 0; // SIGINT, SIGTERM, SIGHUP or SIGQUIT received
-    int wake_pipe[2] = {-1, -1};           // signals wake the waiting loop through it
+    // The main thread writes the terminal's last bytes: a further exit signal
+    // only hurries it (hurried), never ends the process before the restore.
+    volatile sig_atomic_t giving_back = 0;
+    volatile sig_atomic_t hurried = 0;
+    int wake_pipe[2] = {-1, -1}; // signals wake the waiting loop through it
 };
 
 // The program's clock and the moments the waiting loop keeps.
@@ -108,6 +113,9 @@ void show_too_small_message(int columns, int rows);
 // Writes everything, waiting while the terminal is slow; gives up on a gone or
 // stalled terminal. Returns how many bytes went out.
 size_t write_all(int fd, const char* data, size_t size);
+// Writes everything however long the terminal takes, giving up only when it
+// is gone (a hang-up). Async-signal-safe. Returns how many bytes went out.
+size_t write_until_taken(int fd, const char* data, size_t size);
 
 // Output that never blocks (terminal_output.cpp).
 // Writes what the terminal takes now.
@@ -118,16 +126,20 @@ void queue_output(std::string_view bytes);
 void queue_frame();
 // Waits for the outbox to empty, until the deadline at most.
 void drain_output(int64_t deadline_ns);
-// Before a way out: the outbox sent within the deadline, or else only to the
-// end of a run, so that the restoring bytes stand on their own.
+// Before a way out: the outbox sent within the deadline (sooner when a signal
+// hurries it), or else only to the end of the run the terminal is inside, so
+// that the restoring bytes stand on their own; that end waits for the
+// terminal as long as it takes.
 void end_output_cleanly(int64_t deadline_ns);
 
 // Giving the terminal back (terminal_modes.cpp).
 void enter_raw_mode();
 // Both descriptors' flags as saved, with O_NONBLOCK.
 void set_nonblocking();
-// Async-signal-safe: only write(), tcsetattr() and fcntl().
-void restore_terminal_now();
+// Async-signal-safe: only write(), poll(), tcsetattr() and fcntl(). On a
+// quit the bytes wait for the terminal for as long as it takes
+// (until_taken); elsewhere (a stop, a crash) for 10 s without progress.
+void restore_terminal_now(bool until_taken);
 // Readies what restore_terminal_now writes: the cursor ends where the
 // emulated one stands.
 void prepare_restore_sequence();

@@ -198,7 +198,7 @@ void wait_for_events(int64_t deadline_ns) {
 } // namespace
 
 void frontend_reset() {
-    restore_terminal_now();
+    restore_terminal_now(false);
     restore_stderr();
     for (int& fd : terminal.signals.wake_pipe) {
         if (fd >= 0) close(fd);
@@ -216,7 +216,7 @@ void show_final_text() {
     form.line_end = "\r\n";
     form.end_last_line = false;
     std::string text = "\x1b[0m\x1b[2J\x1b[H" + screen_text(pc.screen, form);
-    write_all(terminal.out_fd, text.data(), text.size());
+    write_until_taken(terminal.out_fd, text.data(), text.size());
 }
 
 } // namespace
@@ -270,23 +270,28 @@ void frontend_write_stdout(std::string_view text) {
 }
 
 void frontend_exit(int code) {
+    // The sound stops at once, however long the terminal then takes; while
+    // standard error still goes nowhere.
+    audio_shutdown();
     // The last screen stays on the terminal, whose own colours come back.
     if (!terminal.signals.hung_up && terminal.screen.color_mode == ColorMode::PALETTE)
         terminal_screen_set_color_mode(terminal.screen, terminal.palette.fallback_mode);
     frontend_present();
-    // The last frame, if the terminal takes it soon; restored in any case.
+    // From here on, a signal cannot cut the terminal's last bytes short: the
+    // last frame if the terminal takes it soon, then, however long a stalled
+    // terminal takes, the restore. Only a hang-up ends the wait.
+    terminal.signals.giving_back = 1;
     if (!terminal.signals.hung_up) end_output_cleanly(monotonic_ns() + 2'000'000'000);
-    audio_shutdown(); // while standard error still goes nowhere
-    restore_terminal_now();
+    restore_terminal_now(true);
     restore_stderr();
     // What the program wrote to standard output appears at its cursor, as DOS
     // would have shown it; then, as COMMAND.COM did, a line end, so that the
     // shell's prompt comes back below the program's last line.
     if (!terminal.signals.hung_up) {
         if (!terminal.fits) show_final_text();
-        write_all(terminal.out_fd, terminal.output.pending_stdout.data(),
-                  terminal.output.pending_stdout.size());
-        write_all(terminal.out_fd, "\r\n", 2);
+        write_until_taken(terminal.out_fd, terminal.output.pending_stdout.data(),
+                          terminal.output.pending_stdout.size());
+        write_until_taken(terminal.out_fd, "\r\n", 2);
     }
     std::fflush(stdout);
     _exit(code);

@@ -33,16 +33,36 @@ size_t write_all(int fd, const char* data, size_t size) {
     return written;
 }
 
-// Async-signal-safe: only write() and tcsetattr(). What the frames did to the
-// terminal is undone even when its modes were never changed (standard input
-// not a terminal).
-void restore_terminal_now() {
+size_t write_until_taken(int fd, const char* data, size_t size) {
+    size_t written = 0;
+    while (written < size) {
+        ssize_t n = write(fd, data + written, size - written);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            // A stalled terminal (a frozen link, a paused terminal) is
+            // waited for; a hung-up one fails the poll or the write.
+            pollfd p{fd, POLLOUT, 0};
+            if (poll(&p, 1, -1) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) break;
+            continue;
+        }
+        break; // the terminal is gone
+    }
+    return written;
+}
+
+// What the frames did to the terminal is undone even when its modes were never
+// changed (standard input not a terminal).
+void restore_terminal_now(bool until_taken) {
     if (terminal.output.changed) {
         // After a hang-up the write fails harmlessly; a SIGHUP sent by hand
         // still finds the terminal there.
-        write_all(terminal.out_fd, terminal.palette.restore, terminal.palette.restore_length);
-        write_all(terminal.out_fd, terminal.output.restore_sequence,
-                  terminal.output.restore_length);
+        auto put = until_taken ? write_until_taken : write_all;
+        put(terminal.out_fd, terminal.palette.restore, terminal.palette.restore_length);
+        put(terminal.out_fd, terminal.output.restore_sequence, terminal.output.restore_length);
         terminal.output.changed = false;
     }
     if (!terminal.host.modes_changed) return;
@@ -74,17 +94,24 @@ void wake_main_loop() {
 }
 
 void on_fatal_signal(int sig) {
-    restore_terminal_now();
+    restore_terminal_now(false);
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
 // The main thread ends the program, so that the sound device is closed in
 // order; it is never blocked for long (it waits in ppoll, which the wake pipe
-// interrupts). A second signal ends it from here at once.
+// interrupts). A second signal ends it from here at once, once the terminal
+// has its restore; but when the main thread is already writing its last
+// bytes, a signal only makes it stop waiting for frames (its poll returns).
 void on_exit_signal(int sig) {
+    if (terminal.signals.giving_back) {
+        terminal.signals.hurried = 1;
+        return;
+    }
     if (terminal.signals.exit_signal != 0) {
-        restore_terminal_now();
+        terminal.signals.giving_back = 1;
+        restore_terminal_now(true);
         _exit(128 + sig);
     }
     terminal.signals.exit_signal = sig;
@@ -106,7 +133,7 @@ void on_wake_signal(int sig) {
 }
 
 void on_stop_signal(int) {
-    restore_terminal_now();
+    restore_terminal_now(false);
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP); // stops the process once this handler returns
 }
@@ -167,6 +194,10 @@ void enter_raw_mode() {
     raw.c_cflag |= CS8;
     // ISIG stays on: Ctrl-C and Ctrl-\ end the program through their signals.
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+    // NOFLSH: without it those keys (and Ctrl-Z) make the tty drop the output
+    // a slow or stalled terminal has not taken yet, cutting a sequence in
+    // half before the restore that follows.
+    raw.c_lflag |= NOFLSH;
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     if (tcsetattr(terminal.in_fd, TCSAFLUSH, &raw) == 0) terminal.host.modes_changed = true;
@@ -196,6 +227,6 @@ void restore_stderr() {
 }
 
 void restore_at_exit() {
-    restore_terminal_now();
+    restore_terminal_now(true);
     restore_stderr();
 }

@@ -65,7 +65,7 @@ void queue_frame() {
 
 void drain_output(int64_t deadline_ns) {
     flush_output();
-    while (!terminal.output.outbox.empty()) {
+    while (!terminal.output.outbox.empty() && !terminal.signals.hurried) {
         int64_t left = deadline_ns - monotonic_ns();
         if (left <= 0) return;
         pollfd p{terminal.out_fd, POLLOUT, 0};
@@ -78,8 +78,12 @@ void drain_output(int64_t deadline_ns) {
 void end_output_cleanly(int64_t deadline_ns) {
     drain_output(deadline_ns);
     if (terminal.output.outbox.empty()) return;
-    // A terminal that slow gets the rest of the current run only, so that
-    // what follows does not land inside a sequence or a character.
+    // A terminal that slow, or stalled, gets the rest of the current run
+    // only, so that what follows does not land inside a sequence or a
+    // character; the frames it has not begun are dropped.
     cut_pending_frame();
-    drain_output(monotonic_ns() + 1'000'000'000);
+    std::string& box = terminal.output.outbox;
+    terminal.output.bytes_written += write_until_taken(terminal.out_fd, box.data(), box.size());
+    box.clear(); // sent, or for a terminal that is gone
+    terminal.output.frame_length = 0;
 }

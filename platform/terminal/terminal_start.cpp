@@ -16,7 +16,6 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
-#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,28 +44,15 @@ bool may_ask_for_palette() {
     return term == nullptr || std::strncmp(term, "linux", 5) != 0;
 }
 
-// The cursor position report (ESC [ row ; column R) that ends reply, if any;
-// returns where it starts.
-size_t cursor_report_at_end(const std::string& reply, int* row) {
-    size_t start = reply.rfind("\x1b[");
-    if (start == std::string::npos) return std::string::npos;
-    std::string_view report(reply);
-    report.remove_prefix(start + 2);
-    size_t semicolon = report.find(';');
-    if (semicolon == 0 || semicolon == std::string_view::npos || report.back() != 'R' ||
-        report.size() - semicolon < 3)
-        return std::string::npos;
-    for (size_t i = 0; i + 1 < report.size(); i++) {
-        if (i != semicolon && (report[i] < '0' || report[i] > '9')) return std::string::npos;
-    }
-    *row = std::atoi(report.data());
-    return start;
-}
-
 // Asks the terminal where its cursor stands (the row under the shell's
 // prompt), after its 16 colours when it may be asked for them: terminals
 // answer in order, so the palette's replies, where they come, come first.
-// 0 when it does not answer.
+// 0 when it does not answer in time.
+//
+// The replies go through the key decoder the whole run reads with: one cut
+// by the end of this wait is then still known to be a reply when its rest
+// comes, never keys; a palette reply that completes late is taken as it
+// comes.
 int query_cursor_row() {
     std::string query;
     if (may_ask_for_palette()) {
@@ -75,28 +61,24 @@ int query_cursor_row() {
     }
     query += "\x1b[6n";
     write_all(terminal.out_fd, query.data(), query.size());
-    std::string reply;
-    int row = 0;
     // Terminals answer at once; a loaded machine may take a while.
     int64_t deadline = monotonic_ns() + 1'000'000'000;
-    while (reply.size() < 2048) {
+    int row = 0;
+    while (row == 0) {
         int64_t left = deadline - monotonic_ns();
         if (left <= 0) break;
         pollfd p{terminal.in_fd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left / 1'000'000) + 1) <= 0) break;
-        char byte;
+        // A byte at a time: keys typed after the report are the program's.
+        uint8_t byte;
         if (read(terminal.in_fd, &byte, 1) <= 0) break;
-        reply += byte;
-        size_t report = byte == 'R' ? cursor_report_at_end(reply, &row) : std::string::npos;
-        if (report != std::string::npos) {
-            reply.erase(report);
-            break;
-        }
+        terminal.input.last_read_ns = monotonic_ns();
+        // Keys typed meanwhile are dropped.
+        row = feed_decoder(terminal.input.decoder, byte).cursor_row;
     }
-    // The palette's replies; keys typed meanwhile are dropped, as before.
-    KeyDecoder decoder;
-    for (char byte : reply)
-        feed_decoder(decoder, static_cast<uint8_t>(byte));
+    // A sequence the wait ended inside is a reply's (a key typed meanwhile
+    // would be dropped anyway): its rest, however late, is no keys.
+    key_decoder_hold_pending(terminal.input.decoder);
     return row;
 }
 

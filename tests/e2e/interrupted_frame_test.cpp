@@ -1,5 +1,6 @@
 // The terminal is given back clean even when the program is ended in the
 // middle of writing a frame.
+#include "tests/e2e/output_checks.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/support/test_support.h"
 
@@ -9,57 +10,6 @@
 #include <thread>
 
 namespace {
-
-// The modes the output leaves the terminal in, read from its sequences.
-struct ModesLeft {
-    bool synchronized_update = false; // ?2026 set
-    bool scroll_region = false;       // a region set by CSI t;b r
-    bool cursor_hidden = false;       // ?25 reset
-};
-
-ModesLeft modes_left(const std::string& out) {
-    ModesLeft m;
-    for (size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
-        size_t j = i + 2;
-        while (j < out.size() && out[j] >= 0x20 && out[j] <= 0x3F)
-            j++;
-        if (j >= out.size()) break;
-        std::string params = out.substr(i + 2, j - i - 2);
-        char final_byte = out[j];
-        if (params == "?2026" && (final_byte == 'h' || final_byte == 'l'))
-            m.synchronized_update = final_byte == 'h';
-        if (params == "?25" && (final_byte == 'h' || final_byte == 'l'))
-            m.cursor_hidden = final_byte == 'l';
-        if (final_byte == 'r') m.scroll_region = !params.empty();
-    }
-    return m;
-}
-
-// Frames as the output holds them: every synchronized update begun is ended.
-// A frame the terminal was behind on may be cut after a whole run of cells
-// and continued by the next frame, inside the same update; but none is ever
-// left begun, and none ends that was not begun.
-bool frames_whole(const std::string& out) {
-    bool open = false;
-    for (size_t i = out.find("\x1b[?2026"); i != std::string::npos;
-         i = out.find("\x1b[?2026", i + 1)) {
-        bool begins = i + 7 < out.size() && out[i + 7] == 'h';
-        if (!begins && !open) return false;
-        open = begins;
-    }
-    return !open;
-}
-
-// Waits until the program has filled the pty and stopped writing.
-void wait_until_stalled(PtyTerminal& term) {
-    int unread = -1;
-    for (int stable_ms = 0, waited = 0; stable_ms < 300 && waited < 20000; waited += 50) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        int now = term.unread_bytes();
-        stable_ms = now == unread && now > 0 ? stable_ms + 50 : 0;
-        unread = now;
-    }
-}
 
 TEST(InterruptedFrame, ASecondCtrlCInTheMiddleOfAFrameStillGivesTheTerminalBack) {
     std::string dir = make_temp_dir("interrupted");
@@ -75,7 +25,7 @@ TEST(InterruptedFrame, ASecondCtrlCInTheMiddleOfAFrameStillGivesTheTerminalBack)
     ASSERT_GT(term.unread_bytes(), 0);
     kill(term.pid, SIGINT); // asks the program to end after this frame
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    kill(term.pid, SIGINT); // ends it at once, mid-frame
+    kill(term.pid, SIGINT); // no more waiting for that frame: cut, then the restore
     EXPECT_EQ(term.wait_exit(), 130);
 
     ModesLeft m = modes_left(term.raw);

@@ -112,8 +112,8 @@ int on_unknown_osc(const char* command, size_t length, void* user) {
     if (std::regex_match(text, query, QUERY)) {
         t.palette_queries++;
         if (t.answers_palette)
-            t.send("\x1b]4;" + query.str(1) + ";rgb:" + XTERM_PALETTE[std::stoi(query.str(1))] +
-                   "\x1b\\");
+            t.reply("\x1b]4;" + query.str(1) + ";rgb:" + XTERM_PALETTE[std::stoi(query.str(1))] +
+                    "\x1b\\");
         return 1;
     }
     t.unrecognised.push_back("OSC " + text);
@@ -173,6 +173,8 @@ bool PtyTerminal::start(const std::string& dir, const std::vector<std::string>& 
         _exit(127);
     }
     fcntl(master_fd, F_SETFL, fcntl(master_fd, F_GETFL) | O_NONBLOCK);
+    int packet_mode = 1;
+    ioctl(master_fd, TIOCPKT, &packet_mode);
     // Programs started later, for another terminal, do not hold this one open.
     fcntl(master_fd, F_SETFD, FD_CLOEXEC);
     return true;
@@ -197,6 +199,39 @@ void PtyTerminal::send(const std::string& bytes) const {
     }
 }
 
+void PtyTerminal::reply(std::string bytes) {
+    if (replies_sent == 0) bytes = reply_prefix + bytes;
+    release_due_replies();
+    size_t now_part = bytes.size();
+    if (tail_delay_ms > 0 && (tail_due_ms == 0 || now_ms() < tail_due_ms)) {
+        now_part =
+            replies_sent < replies_cut_at ? std::min(now_part, replies_cut_at - replies_sent) : 0;
+        if (now_part < bytes.size() && tail_due_ms == 0) tail_due_ms = now_ms() + tail_delay_ms;
+    }
+    replies_sent += bytes.size();
+    send(bytes.substr(0, now_part));
+    replies_held += bytes.substr(now_part);
+}
+
+void PtyTerminal::release_due_replies() {
+    if (replies_held.empty() || now_ms() < tail_due_ms) return;
+    send(replies_held);
+    replies_held.clear();
+}
+
+long PtyTerminal::read_output(char* buffer, size_t size) {
+    char packet[4097];
+    for (;;) {
+        ssize_t n = read(master_fd, packet, std::min(size, sizeof packet - 1) + 1);
+        if (n <= 0) return n;
+        if (packet[0] == TIOCPKT_DATA) {
+            std::memcpy(buffer, packet + 1, static_cast<size_t>(n - 1));
+            return n - 1;
+        }
+        if (packet[0] & TIOCPKT_FLUSHWRITE) output_flushes++;
+    }
+}
+
 int PtyTerminal::unread_bytes() const {
     int count = 0;
     return ioctl(master_fd, FIONREAD, &count) == 0 ? count : 0;
@@ -204,6 +239,7 @@ int PtyTerminal::unread_bytes() const {
 
 bool PtyTerminal::pump(int timeout_ms) {
     if (master_fd < 0) return false;
+    release_due_replies();
     size_t allowed = std::min(read_size, sizeof(char[4096]));
     if (drain_rate > 0) {
         // Sleeps until the link may carry a byte, within timeout_ms.
@@ -220,7 +256,7 @@ bool PtyTerminal::pump(int timeout_ms) {
     if (poll(&p, 1, timeout_ms) <= 0) return true;
     char buffer[4096];
     for (;;) {
-        ssize_t n = read(master_fd, buffer, allowed);
+        ssize_t n = read_output(buffer, allowed);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return true;
         if (n <= 0) return false; // EIO: the program's side is closed
@@ -237,7 +273,7 @@ void PtyTerminal::take_output(const char* bytes, size_t length) {
     // whose cursor is on its first row answers at once.
     if (!answered_cursor_query && raw.find("\x1b[6n") != std::string::npos) {
         answered_cursor_query = true;
-        send("\x1b[1;1R");
+        reply("\x1b[1;1R");
     }
 }
 
@@ -264,7 +300,7 @@ int PtyTerminal::wait_exit(int timeout_ms) {
             // What it wrote last is still in the pty's buffer.
             char buffer[4096];
             ssize_t n;
-            while ((n = read(master_fd, buffer, sizeof buffer)) > 0)
+            while ((n = read_output(buffer, sizeof buffer)) > 0)
                 take_output(buffer, static_cast<size_t>(n));
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }

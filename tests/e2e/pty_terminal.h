@@ -32,6 +32,18 @@ struct PtyTerminal {
     bool answers_palette = false;
     int palette_queries = 0;
     int palette_sets = 0; // entries set, which libvterm's palette then shows
+    // How the replies reach the program, as over a slow link: reply_prefix
+    // (a long reply of another kind) comes first, and with tail_delay_ms set,
+    // every reply byte from replies_cut_at on comes that much later.
+    std::string reply_prefix;
+    size_t replies_cut_at = 0;
+    int tail_delay_ms = 0;
+    size_t replies_sent = 0;
+    std::string replies_held;
+    long long tail_due_ms = 0;
+    // Times the tty dropped output the program had written and this terminal
+    // had not read yet (the pty's packet mode tells of it).
+    int output_flushes = 0;
 
     VTerm* vt = nullptr;
     VTermScreen* screen = nullptr;
@@ -51,6 +63,9 @@ struct PtyTerminal {
     ~PtyTerminal();
 
     void send(const std::string& bytes) const;
+    // Sends a reply to a query as the terminal's replies are to come.
+    void reply(std::string bytes);
+    void release_due_replies();
     // Bytes the program wrote that the test has not read yet.
     int unread_bytes() const;
     // Reads what the program wrote for up to timeout_ms; false once it ended.
@@ -65,6 +80,9 @@ struct PtyTerminal {
     void read_until_quiet(int quiet_ms, int timeout_ms = 30000);
 
     void take_output(const char* bytes, size_t length);
+    // A read of the program's output without the packet's status byte; a
+    // status alone is noted and read past. As read() otherwise.
+    long read_output(char* buffer, size_t size);
 
     std::string row_text(int row) const; // screen row from 1, as UTF-8
     std::string screen_text() const;     // the 25 rows joined by '\n'

@@ -2,6 +2,7 @@
 // as a remote terminal drains it. The program keeps its own time, every
 // screen ends exact, keys are read while output waits, and no sequence or
 // character is ever split.
+#include "tests/e2e/output_checks.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/support/test_support.h"
 
@@ -269,58 +270,6 @@ ShownAt read_until_shown(PtyTerminal& term, Screen Reference::*which, int timeou
     }
     shared_reference.forget();
     return ShownAt{};
-}
-
-// Problems in the bytes: an escape sequence or a UTF-8 character that another
-// one cuts into, or that the output ends inside.
-std::vector<std::string> split_sequences(const std::string& out) {
-    std::vector<std::string> found;
-    for (size_t i = 0; i < out.size();) {
-        uint8_t b = static_cast<uint8_t>(out[i]);
-        if (b == 0x1B) {
-            size_t j = i + 1;
-            if (j < out.size() && out[j] == '[') {
-                j++;
-                while (j < out.size() && out[j] >= 0x20 && out[j] <= 0x3F)
-                    j++;
-            }
-            if (j >= out.size() || out[j] < 0x40 || out[j] > 0x7E) {
-                found.push_back("escape sequence cut at " + std::to_string(i));
-                i = j;
-                continue;
-            }
-            i = j + 1;
-        } else if (b >= 0x80) {
-            int length = (b & 0xE0) == 0xC0   ? 2
-                         : (b & 0xF0) == 0xE0 ? 3
-                         : (b & 0xF8) == 0xF0 ? 4
-                                              : 1;
-            bool whole = length > 1 && i + length <= out.size();
-            for (int k = 1; whole && k < length; k++)
-                whole = (static_cast<uint8_t>(out[i + k]) & 0xC0) == 0x80;
-            if (!whole) found.push_back("character cut at " + std::to_string(i));
-            i += whole ? length : 1;
-        } else {
-            i++;
-        }
-    }
-    return found;
-}
-
-// The last set of each of the 16 entries is the terminal's own colour, as it
-// reported it (an xterm's).
-testing::AssertionResult palette_given_back(const PtyTerminal& term) {
-    for (int n = 0; n < 16; n++) {
-        std::string set = "\x1b]4;" + std::to_string(n) + ";";
-        size_t last = term.raw.rfind(set);
-        std::string want = set + "rgb:" + XTERM_PALETTE[n] + "\x1b\\";
-        if (last == std::string::npos)
-            return testing::AssertionFailure() << "entry " << n << " never set";
-        if (term.raw.compare(last, want.size(), want) != 0)
-            return testing::AssertionFailure() << "entry " << n << " is left as "
-                                               << testing::PrintToString(term.raw.substr(last, 30));
-    }
-    return testing::AssertionSuccess();
 }
 
 class SlowLink : public testing::Test {

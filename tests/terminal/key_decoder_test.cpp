@@ -1,24 +1,27 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
 // Decoded keys written as text: "0:48" for an extended key, "27" for a byte.
+void append_keys(std::string& text, const DecodedKeys& keys) {
+    EXPECT_EQ(keys.lost, 0) << "keys lost for want of room";
+    for (int i = 0; i < keys.count; i++) {
+        if (!text.empty()) text += ' ';
+        char item[8];
+        std::snprintf(item, sizeof item, keys.keys[i].extended ? "0:%02X" : "%d",
+                      keys.keys[i].code);
+        text += item;
+    }
+}
+
 std::string decode(const std::string& bytes, bool flush = true) {
     KeyDecoder decoder;
     std::string text;
-    auto append = [&](const DecodedKeys& keys) {
-        EXPECT_EQ(keys.lost, 0) << "keys lost for want of room";
-        for (int i = 0; i < keys.count; i++) {
-            if (!text.empty()) text += ' ';
-            char item[8];
-            std::snprintf(item, sizeof item, keys.keys[i].extended ? "0:%02X" : "%d",
-                          keys.keys[i].code);
-            text += item;
-        }
-    };
+    auto append = [&](const DecodedKeys& keys) { append_keys(text, keys); };
     for (unsigned char b : bytes) {
         DecodedKeys keys;
         key_decoder_feed(decoder, b, keys);
@@ -195,6 +198,114 @@ TEST(KeyDecoder, AStringsFinalEscWithoutItsBackslashEndsItAfterThePause) {
     key_decoder_feed(decoder, 'q', keys);
     ASSERT_EQ(keys.count, 1);
     EXPECT_EQ(keys.keys[0].code, 'q');
+}
+
+TEST(KeyDecoder, AStringsBackslashAfterThePauseIsNoKey) {
+    EXPECT_EQ(decode("\x1b]0;t\x1b", true), "");
+    KeyDecoder decoder;
+    DecodedKeys keys;
+    for (unsigned char b : std::string("\x1b]0;t\x1b"))
+        key_decoder_feed(decoder, b, keys);
+    key_decoder_flush(decoder, keys);
+    key_decoder_feed(decoder, '\\', keys);
+    EXPECT_TRUE(keys.osc_reply);
+    key_decoder_feed(decoder, '\\', keys); // a second one is a key again
+    ASSERT_EQ(keys.count, 1);
+    EXPECT_EQ(keys.keys[0].code, '\\');
+}
+
+// Over a slow link a reply may come in two parts with a pause between them
+// (a lone Esc's wait, or far longer): cut anywhere after its first byte, it
+// is still no keys, and an OSC is still handed on once whole.
+TEST(KeyDecoder, ARepliesPartsAfterAPauseAreNoKeys) {
+    const std::string long_string(3000, 'b');
+    const std::string replies[] = {
+        "\x1b]4;7;rgb:e5e5/e5e5/e5e5\x1b\\",
+        "\x1b]4;7;rgb:e5e5/e5e5/e5e5\x07",
+        "\x1b]52;c;" + long_string + "\x1b\\",
+        "\x1bP" + long_string + "\x1b\\",
+    };
+    for (const std::string& reply : replies) {
+        // Every cut near the ends, some in a long string's middle.
+        for (size_t cut = 1; cut < reply.size();
+             cut += cut < 40 || cut + 40 > reply.size() ? 1 : 97) {
+            KeyDecoder decoder;
+            DecodedKeys keys;
+            int handed_on = 0;
+            auto feed = [&](const std::string& part) {
+                for (unsigned char b : part) {
+                    DecodedKeys one;
+                    key_decoder_feed(decoder, b, one);
+                    handed_on += one.osc_reply ? 1 : 0;
+                    keys.count += one.count;
+                }
+            };
+            feed(reply.substr(0, cut));
+            // A lone ESC is the one byte that must wait for the pause to be known.
+            if (cut > 1) key_decoder_flush(decoder, keys);
+            feed(reply.substr(cut));
+            key_decoder_flush(decoder, keys);
+            EXPECT_EQ(keys.count, 0) << "cut at " << cut << " of " << reply.size();
+            EXPECT_EQ(handed_on, reply[1] == ']' && reply.size() < 100 ? 1 : 0)
+                << "cut at " << cut << " of " << reply.size();
+        }
+    }
+}
+
+// What is pending when the start stops waiting for replies came while keys
+// were not read: its rest, however late (past many a lone Esc's wait), is no
+// keys, and what follows it is read as ever.
+TEST(KeyDecoder, ASequenceHeldAtTheStartGivesNoKeysHoweverItEnds) {
+    const std::array<const char*, 3> cases[] = {
+        // held, then after a long pause, and the keys that gives
+        {"\x1b", "]4;7;rgb:e5e5/e5e5/e5e5\x1b\\q", "113"},
+        {"\x1b[1;", "1R\x1b[B", "0:50"},
+        {"\x1b", "[1;1Rq", "113"},
+        {"\x1b[", "\x1b[A", "0:48"}, // another sequence cuts it
+        {"\x1b", "x", "120"},        // no sequence: the key alone
+        {"\x1b", "\r", "13"},
+        {"\xe2\x96", "\x91q", "113"},
+    };
+    for (const auto& [held, later, expected] : cases) {
+        KeyDecoder decoder;
+        std::string typed;
+        auto feed = [&](const std::string& bytes) {
+            for (unsigned char b : bytes) {
+                DecodedKeys keys;
+                key_decoder_feed(decoder, b, keys);
+                append_keys(typed, keys);
+            }
+        };
+        feed(held);
+        key_decoder_hold_pending(decoder);
+        EXPECT_FALSE(key_decoder_pending(decoder)) << "no timeout: it waits for its rest";
+        feed(later);
+        DecodedKeys keys;
+        key_decoder_flush(decoder, keys);
+        EXPECT_EQ(keys.count, 0);
+        EXPECT_EQ(typed, expected) << testing::PrintToString(std::string(held) + later);
+    }
+}
+
+// The start reads the row of the terminal's cursor from its report.
+TEST(KeyDecoder, CursorPositionReportsGiveTheRowAndNoKey) {
+    const std::pair<const char*, int> cases[] = {
+        {"\x1b[1;1R", 1},     {"\x1b[24;80R", 24},
+        {"\x1b[123;1R", 123}, {"\x1b[?24;80;1R", 0}, // DEC's extended report, not asked for
+        {"\x1b[;5R", 0},
+    };
+    for (const auto& [bytes, row] : cases) {
+        KeyDecoder decoder;
+        int reported = 0, typed = 0;
+        for (unsigned char b : std::string(bytes)) {
+            DecodedKeys keys;
+            key_decoder_feed(decoder, b, keys);
+            if (keys.cursor_row != 0) reported = keys.cursor_row;
+            typed += keys.count;
+        }
+        EXPECT_EQ(reported, row) << testing::PrintToString(std::string(bytes));
+        EXPECT_EQ(typed, 0) << testing::PrintToString(std::string(bytes));
+    }
 }
 
 TEST(KeyDecoder, OverlongSequenceIsDropped) {
