@@ -261,11 +261,17 @@ const page = {
     storePlace(place);
     const hash = `#${place}`;
     if (window.location.hash === hash) return;
+    // Back to the list the entry was opened from (its history entry says
+    // which): the history steps back too, rather than hold the list twice.
+    if (history.state?.openedFrom === place) {
+      history.back();
+      return;
+    }
     const opened = (p) => (/^(article|picture)\/\d+/.exec(p ?? '') ?? [null])[0];
     if (previous && opened(place) && opened(place) !== opened(previous)) {
-      history.pushState(null, '', hash);
+      history.pushState({ openedFrom: opened(previous) ? null : previous }, '', hash);
     } else {
-      history.replaceState(null, '', hash);
+      history.replaceState(history.state, '', hash);
     }
   },
   notice(text) {

@@ -258,7 +258,26 @@ describe('places in the address', () => {
     await settle(page);
     assert.equal(await placeOf(page), '#article/3/line/14');
     assert.ok(list.length > 0);
+    // Esc is Back too: reading another article leaves one entry for it.
+    await pressKeys(page, ['Escape', 'ArrowDown', 'Enter']);
+    await settle(page);
+    assert.equal(await placeOf(page), '#article/4');
+    assert.equal(await page.evaluate(() => history.length), historyLength + 1);
+    await page.goBack();
+    await settle(page);
+    assert.equal(await placeOf(page), '#articles');
     assertClean(record);
+  });
+
+  test('a fragment that is not a place is a usage error, as on the command line', async () => {
+    const { page } = await openPage(browser, server.url, { query: '?-v#article/three' });
+    await page.waitForFunction(() => window.lucidawnPage?.hasEnded, { timeout: 30000 });
+    const state = await page.evaluate(() => ({
+      code: window.lucidawnPage.exitCode,
+      report: document.getElementById('stdout').textContent,
+    }));
+    assert.equal(state.code, 64);
+    assert.match(state.report, /--goto: no such place: article\/three/);
   });
 
   test('a place that does not exist goes to the nearest and says so above the screen', async () => {
