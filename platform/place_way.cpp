@@ -61,9 +61,9 @@ std::string entry_name(PlaceKind kind) {
 
 // A target past the issue's measures becomes the nearest place that exists.
 void keep_target_in_issue(const PlaceView& view, Place* target, std::string* notice) {
+    // The first place missing is named; arriving adds where the way went.
     auto moved = [&](const std::string& missing) {
-        if (notice->empty())
-            *notice = "no " + missing + " in this issue: went to " + place_text(*target);
+        if (notice->empty()) *notice = "no " + missing + " in this issue";
     };
     bool indexes_loaded = view.screen >= PlaceScreen::MAIN_MENU;
     if (target->kind == PlaceKind::ARTICLE && indexes_loaded) {
@@ -185,8 +185,10 @@ void end_virtual_time() {
 void arrive() {
     place_way.phase = WayPhase::OFF;
     end_virtual_time();
-    pc_trace("way arrived " + place_text(place_of_view(lucidawn_place_view())));
-    if (!place_way.notice.empty()) frontend_notice(place_way.notice);
+    std::string place = place_text(place_of_view(lucidawn_place_view()));
+    pc_trace("way arrived " + place);
+    if (!place_way.notice.empty())
+        frontend_notice(place_way.notice + (place.empty() ? "" : ": went to " + place));
 }
 
 // After the reader's tune choice, the way goes on from the title screen; keys

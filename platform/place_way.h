@@ -45,7 +45,7 @@ struct WayStep {
 
 // The next step from where the program stands. A target that does not exist
 // in this issue is first moved to the nearest place that does, and *notice
-// says so (once).
+// names what was missing (the first time).
 WayStep way_next_step(const PlaceView& view, Place* target, TuneChoice tune, std::string* notice);
 
 // Starts a way at the program's start (before lucidawn_main) or while it runs

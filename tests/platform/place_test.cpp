@@ -157,7 +157,7 @@ TEST(PlaceWay, APlaceThatDoesNotExistBecomesTheNearestAndSaysSo) {
     std::string notice;
     way_next_step(view_of(PlaceScreen::MAIN_MENU, 1), &target, TuneChoice::NONE, &notice);
     EXPECT_EQ(place_text(target), "article/6");
-    EXPECT_EQ(notice, "no article 19 in this issue: went to article/6");
+    EXPECT_EQ(notice, "no article 19 in this issue");
 
     ASSERT_TRUE(parse_place("picture/2", &target));
     notice.clear();
@@ -165,13 +165,13 @@ TEST(PlaceWay, APlaceThatDoesNotExistBecomesTheNearestAndSaysSo) {
     empty_gallery.pictures = 0;
     way_next_step(empty_gallery, &target, TuneChoice::NONE, &notice);
     EXPECT_EQ(place_text(target), "gallery");
-    EXPECT_EQ(notice, "no picture 2 in this issue: went to gallery");
+    EXPECT_EQ(notice, "no picture 2 in this issue");
 
     ASSERT_TRUE(parse_place("picture/2/row/500", &target));
     notice.clear();
     way_next_step(view_of(PlaceScreen::PICTURE, 2, 1, 75), &target, TuneChoice::NONE, &notice);
     EXPECT_EQ(place_text(target), "picture/2/row/75");
-    EXPECT_EQ(notice, "no row 500 in picture 2 in this issue: went to picture/2/row/75");
+    EXPECT_EQ(notice, "no row 500 in picture 2 in this issue");
 }
 
 } // namespace

@@ -108,64 +108,64 @@ struct PlaceCase {
     std::vector<std::string> options;
     std::string keys_after; // the reader's own keys, after the way (or in the tune menu)
     std::string same_as;    // the keys a reader presses to reach the same screen
-    bool notice;            // the place does not exist: the nearest one, and a line
+    std::string notice;     // the place does not exist: the nearest one, and this line
 };
 
 const std::vector<PlaceCase> PLACES = {
-    {"main", {"--tune", "silence", "--goto", "main"}, "", SILENCE + TITLE, false},
-    {"articles", {"--tune", "1", "--goto", "articles"}, "", TUNE_1 + TITLE + TO_ARTICLES, false},
-    {"introduction", {"--tune", "2", "--goto", "article/1"}, "", TUNE_2 + TITLE + "enter", false},
+    {"main", {"--tune", "silence", "--goto", "main"}, "", SILENCE + TITLE, ""},
+    {"articles", {"--tune", "1", "--goto", "articles"}, "", TUNE_1 + TITLE + TO_ARTICLES, ""},
+    {"introduction", {"--tune", "2", "--goto", "article/1"}, "", TUNE_2 + TITLE + "enter", ""},
     {"article",
      {"--tune=silence", "--goto=article/3"},
      "",
      SILENCE + TITLE + TO_ARTICLES + "down enter",
-     false},
+     ""},
     {"article_line",
      {"--tune", "silence", "--goto", "article/3/line/40"},
      "",
      SILENCE + TITLE + TO_ARTICLES + "down enter pgdn pgdn pgdn down down down",
-     false},
+     ""},
     {"line_past_the_end",
      {"--tune", "1", "--goto", "article/3/line/999"},
      "",
      TUNE_1 + TITLE + TO_ARTICLES + "down enter end",
-     true},
+     "no line 999 in article 3 in this issue: went to article/3/line/51"},
     {"article_19",
      {"--tune", "silence", "--goto", "article/19"},
      "",
      SILENCE + TITLE + TO_ARTICLES + "down down enter",
-     true},
-    {"gallery", {"--tune", "2", "--goto", "gallery"}, "", TUNE_2 + TITLE + TO_GALLERY, false},
+     "no article 19 in this issue: went to article/4"},
+    {"gallery", {"--tune", "2", "--goto", "gallery"}, "", TUNE_2 + TITLE + TO_GALLERY, ""},
     {"picture",
      {"--tune", "silence", "--goto", "picture/3"},
      "",
      SILENCE + TITLE + TO_GALLERY + "down down enter",
-     false},
+     ""},
     {"picture_row",
      {"--tune", "silence", "--goto", "picture/3/row/40"},
      "",
      SILENCE + TITLE + TO_GALLERY +
          "down down enter pgdn pgdn down down down down down down "
          "down down down",
-     false},
+     ""},
     {"row_past_the_end",
      {"--tune", "silence", "--goto", "picture/3/row/999"},
      "",
      SILENCE + TITLE + TO_GALLERY + "down down enter end",
-     true},
+     "no row 999 in picture 3 in this issue: went to picture/3/row/56"},
     {"picture_7",
      {"--tune", "1", "--goto", "picture/7"},
      "",
      TUNE_1 + TITLE + TO_GALLERY + "down down enter",
-     true},
+     "no picture 7 in this issue: went to picture/3"},
     // Without --tune the reader chooses in the tune menu, and the way goes on.
     {"reader_chooses_the_tune",
      {"--goto", "article/3"},
      TUNE_2,
      TUNE_2 + TITLE + TO_ARTICLES + "down enter",
-     false},
+     ""},
     // --tune alone stops at the title screen.
-    {"tune_alone", {"--tune", "2"}, "", TUNE_2, false},
+    {"tune_alone", {"--tune", "2"}, "", TUNE_2, ""},
     // The reader's keys go on from the place.
     {"keys_after_the_place",
      {"--tune", "silence", "--goto", "article/3/line/20"},
@@ -173,7 +173,7 @@ const std::vector<PlaceCase> PLACES = {
      SILENCE + TITLE + TO_ARTICLES +
          "down enter pgdn down down down down down down down esc "
          "up enter",
-     false},
+     ""},
 };
 
 // Named in the test's name already; not a dump of the record's bytes.
@@ -192,16 +192,9 @@ TEST_P(Places, ReachTheScreenAndSoundOfTheKeysThatLeadThere) {
     EXPECT_EQ(place.command.exit_code, 0) << place.command.stderr_text;
     EXPECT_EQ(screen_and_state(place.dump), screen_and_state(keys.dump));
     EXPECT_EQ(sound_calls(place.events), sound_calls(keys.events));
-    if (c.notice) {
-        // One line on standard error, naming where the way went instead.
-        EXPECT_NE(place.command.stderr_text.find("in this issue: went to"), std::string::npos)
-            << place.command.stderr_text;
-        EXPECT_EQ(
-            std::count(place.command.stderr_text.begin(), place.command.stderr_text.end(), '\n'),
-            1);
-    } else {
-        EXPECT_EQ(place.command.stderr_text, "");
-    }
+    // One line on standard error, naming where the way went instead.
+    EXPECT_EQ(place.command.stderr_text,
+              c.notice.empty() ? "" : "lucidawn-headless: " + c.notice + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Places, testing::ValuesIn(PLACES),
