@@ -29,6 +29,8 @@ bool parse_tune_choice(std::string_view text, TuneChoice* tune);
 // Where the program stands, as the program reports it (lucidawn_place_view in
 // platform/frontend.h): the screen, the entry selected or open, and the
 // measures of the issue the way to a place needs.
+// In the order the program first reaches them: from MAIN_MENU on, both title
+// indexes are loaded.
 enum class PlaceScreen {
     STARTING, // the banner: no key is read there
     TUNE_MENU,
