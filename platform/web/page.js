@@ -94,9 +94,12 @@ function placeInWords(place) {
   return text;
 }
 
-// One line above the screen: a notice, or the offer to continue.
+// One line above the screen: a notice, or the offer to continue (the button
+// says it all, so that it fits a phone's width).
 function showPlaceLine(text, offer) {
-  placeText.textContent = text;
+  placeText.textContent = offer ? '' : text;
+  placeText.hidden = offer;
+  placeGo.textContent = text;
   placeGo.hidden = !offer;
   placeLine.hidden = false;
   fitScreen();
@@ -444,7 +447,7 @@ async function start() {
     const last = storedPlace();
     if (last && last !== 'main') {
       placeGo.dataset.place = last;
-      showPlaceLine(`Last time you were at ${placeInWords(last)}.`, true);
+      showPlaceLine(`Continue at ${placeInWords(last)}`, true);
     }
   }
   listen();

@@ -303,7 +303,7 @@ describe('places in the address', () => {
       await settle(again.page);
       const offer = await again.page.$eval('#place-line', (e) => ({ hidden: e.hidden, text: e.textContent }));
       assert.equal(offer.hidden, false);
-      assert.match(offer.text, /Last time you were at picture 2/);
+      assert.match(offer.text, /Continue at picture 2/);
       assert.deepEqual(await again.page.evaluate(() => Object.keys(localStorage)), ['lucidawn.place']);
       await again.page.click('#place-go');
       // The tune menu is the reader's; then the way goes on to the place.
