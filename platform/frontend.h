@@ -3,6 +3,8 @@
 // lucidawn-headless and the tests.
 #pragma once
 
+#include "platform/place.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +21,9 @@ uint64_t frontend_now_ms();
 void frontend_beep();
 void frontend_trace(std::string_view event);
 void frontend_write_stdout(std::string_view text);
+// One line for the reader about the way to a place (a place that does not
+// exist, and the nearest one taken instead), without a line end.
+void frontend_notice(std::string_view text);
 // Gives the host back (terminal modes, audio, dumps) and ends the process.
 [[noreturn]] void frontend_exit(int code);
 // The frontend's own record at its start values, with what it holds (files,
@@ -42,3 +47,6 @@ struct ConsoleView {
     uint8_t text_attr = 0;
 };
 ConsoleView lucidawn_console_view();
+// And where the reader stands, for the way to a place and for the editions
+// that name it (the page's address).
+PlaceView lucidawn_place_view();

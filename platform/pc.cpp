@@ -1,6 +1,7 @@
 #include "platform/pc.h"
 
 #include "platform/frontend.h"
+#include "platform/place_way.h"
 
 #include <algorithm>
 #include <cstring>
@@ -64,11 +65,14 @@ void pc_push_extended_key(uint8_t scan_code) {
     pc_push_key_byte(scan_code);
 }
 
+// On the way to a place the host is neither shown the screen nor asked for
+// keys: those the reader types meanwhile wait in the host for the place.
 uint8_t pc_read_key_byte() {
-    if (pc.keys.count == 0) {
+    if (pc.keys.count == 0 && !way_is_virtual()) {
         frontend_poll_keys();
     }
     while (pc.keys.count == 0) {
+        if (way_take_key_wait()) continue;
         frontend_present();
         frontend_wait_for_key();
     }
@@ -80,7 +84,7 @@ uint8_t pc_read_key_byte() {
 }
 
 bool pc_key_available() {
-    if (pc.keys.count == 0) {
+    if (pc.keys.count == 0 && !way_is_virtual()) {
         frontend_poll_keys();
     }
     return pc.keys.count > 0;
@@ -90,6 +94,7 @@ void pc_delay_ms(uint32_t ms) {
     if (ms == 0) {
         return;
     }
+    if (way_take_pause(ms)) return;
     frontend_present();
     frontend_pause_ms(ms);
 }
@@ -102,7 +107,7 @@ void pc_copy_to_screen(const uint8_t* cells, size_t byte_count) {
     std::memcpy(pc.screen, cells, std::min<size_t>(byte_count, SCREEN_BYTES));
     if (byte_count >= SCREEN_BYTES) {
         pc.screen_replaced = true;
-        frontend_present();
+        if (!way_is_virtual()) frontend_present();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/build_config.h"
 #include "platform/dos.h"
+#include "platform/place_way.h"
 
 #include <cerrno>
 #include <climits>
@@ -23,11 +24,60 @@ std::string executable_directory() {
     return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
+// The value of --NAME VALUE or --NAME=VALUE at args[*i]; false when arg is
+// not that option. *value is null when the value is missing.
+bool option_value(const std::vector<char*>& args, size_t* i, const char* name, const char** value) {
+    const char* arg = args[*i];
+    size_t length = std::strlen(name);
+    if (std::strncmp(arg, name, length) != 0) return false;
+    if (arg[length] == '=') {
+        *value = arg + length + 1;
+        return true;
+    }
+    if (arg[length] != '\0') return false;
+    *value = *i + 1 < args.size() ? args[++*i] : nullptr;
+    return true;
+}
+
+StartOptionResult take_way_option(const std::vector<char*>& args, size_t* i,
+                                  StartOptions* options) {
+    const char* value = nullptr;
+    if (option_value(args, i, "--goto", &value)) {
+        if (value == nullptr || *value == '\0') {
+            options->error = "--goto needs a place";
+            return StartOptionResult::MISSING_VALUE;
+        }
+        if (!parse_place(value, &options->goto_place)) {
+            options->error = std::string("--goto: no such place: ") + value +
+                             " (main, articles, article/N[/line/L], gallery, picture/N[/row/R])";
+            return StartOptionResult::BAD_VALUE;
+        }
+    } else if (option_value(args, i, "--tune", &value)) {
+        if (value == nullptr || *value == '\0') {
+            options->error = "--tune needs 1, 2 or silence";
+            return StartOptionResult::MISSING_VALUE;
+        }
+        if (!parse_tune_choice(value, &options->tune)) {
+            options->error = std::string("--tune: ") + value + " is not 1, 2 or silence";
+            return StartOptionResult::BAD_VALUE;
+        }
+    } else {
+        return StartOptionResult::NOT_MINE;
+    }
+    ++*i;
+    return StartOptionResult::TAKEN;
+}
+
 } // namespace
 
-const char* const START_OPTIONS_HELP = "  --issue DIR   read the issue's data files from DIR\n"
-                                       "  --help        show this help and exit\n"
-                                       "  --version     show the version and exit\n";
+const char* const START_OPTIONS_HELP =
+    "  --goto PLACE  start at PLACE: main, articles, article/N[/line/L],\n"
+    "                gallery, picture/N[/row/R] (article/1 is the\n"
+    "                introduction)\n"
+    "  --tune TUNE   choose the tune: 1, 2 or silence\n"
+    "  --issue DIR   read the issue's data files from DIR\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n";
 
 StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
                                     StartOptions* options) {
@@ -38,13 +88,15 @@ StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
         options->version = true;
     } else if (std::strncmp(arg, "--issue=", 8) == 0) {
         options->issue_dir = arg + 8;
+        options->error = "--issue needs a directory";
         if (options->issue_dir.empty()) return StartOptionResult::MISSING_VALUE;
     } else if (std::strcmp(arg, "--issue") == 0) {
+        options->error = "--issue needs a directory";
         if (*i + 1 >= args.size()) return StartOptionResult::MISSING_VALUE;
         options->issue_dir = args[++*i];
         if (options->issue_dir.empty()) return StartOptionResult::MISSING_VALUE;
     } else {
-        return StartOptionResult::NOT_MINE;
+        return take_way_option(args, i, options);
     }
     ++*i;
     return StartOptionResult::TAKEN;
@@ -57,13 +109,16 @@ bool take_start_options(std::vector<char*>* args, StartOptions* options, std::st
         switch (take_start_option(*args, &i, options)) {
             case StartOptionResult::TAKEN: break;
             case StartOptionResult::MISSING_VALUE:
-                *error = "--issue needs a directory";
-                return false;
+            case StartOptionResult::BAD_VALUE: *error = options->error; return false;
             case StartOptionResult::NOT_MINE: rest.push_back(args->at(i++)); break;
         }
     }
     *args = std::move(rest);
     return true;
+}
+
+void begin_way_of_options(const StartOptions& options) {
+    way_begin(options.goto_place, options.tune);
 }
 
 std::string installed_issue_directory() {

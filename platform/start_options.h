@@ -1,7 +1,9 @@
-// The options both executables take beside the program's own command line:
-// --help, --version and --issue DIR. The frontends' main()s handle them before
-// the program starts, so the program sees only the arguments left over.
+// The options every executable takes beside the program's own command line:
+// --help, --version, --issue DIR, --goto PLACE and --tune CHOICE. The frontends' main()s handle
+// them before the program starts, so the program sees only the arguments left over.
 #pragma once
+
+#include "platform/place.h"
 
 #include <string>
 #include <vector>
@@ -10,18 +12,24 @@ struct StartOptions {
     bool help = false;
     bool version = false;
     std::string issue_dir; // empty: no --issue
+    Place goto_place;      // kind NONE: no --goto
+    TuneChoice tune = TuneChoice::NONE;
+    std::string error; // what was wrong with the last option refused
 };
 
-enum class StartOptionResult { NOT_MINE, TAKEN, MISSING_VALUE };
+enum class StartOptionResult { NOT_MINE, TAKEN, MISSING_VALUE, BAD_VALUE };
 
 // Takes the option at args[*i] (with its value, advancing *i past it) when it
-// is one of ours.
+// is one of ours; options->error says what is wrong when it is refused.
 StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
                                     StartOptions* options);
 
 // Removes our options from args wherever they stand and keeps the rest in
-// order. False with *error when an option lacks its value.
+// order. False with *error when an option lacks its value or has a bad one.
 bool take_start_options(std::vector<char*>* args, StartOptions* options, std::string* error);
+
+// Starts the way to the place and the tune the options name (platform/place_way.h).
+void begin_way_of_options(const StartOptions& options);
 
 // Makes the issue's folder the current directory: --issue DIR; else the
 // current directory when it holds the issue; else the issue installed beside
@@ -45,5 +53,6 @@ int print_and_exit_code(const std::string& text);
 constexpr int EXIT_USAGE = 64;
 constexpr int EXIT_NO_INPUT = 66;
 
-// The lines about --issue, --help and --version for each executable's usage.
+// The lines about --issue, --goto, --tune, --help and --version for each
+// executable's usage.
 extern const char* const START_OPTIONS_HELP;

@@ -13,6 +13,7 @@
 #include "shell/menu_cursor.h"
 #include "shell/startup.h"
 #include "shell/title_lists.h"
+#include "shell/whereabouts.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void open_introduction() {
     fade_out(5);
     console.text_attr = 0;
     clear_window();
+    now_on(PlaceScreen::ARTICLE, INTRODUCTION_SLOT);
     view_article(article_index.slots[INTRODUCTION_SLOT].title, ARTICLE_FILE_NAME);
 }
 
@@ -29,7 +31,9 @@ void open_introduction() {
 
 void run_title_sequence() {
     fade_out(20);
+    now_on(PlaceScreen::TUNE_MENU);
     run_music_menu();
+    now_on(PlaceScreen::TITLE);
     clear_window();
     show_title_screen();
     fade_in(20);
@@ -51,6 +55,7 @@ void run_main_loop() {
         // The lists leave their entry number in selected; the menu starts from it.
         menu_cursor.confirmed = false;
         menu_cursor.last_key = 0;
+        now_on(PlaceScreen::MAIN_MENU);
         run_main_menu();
         console.text_attr = 0;
         set_window(1, 1, 80, 25);
@@ -71,6 +76,7 @@ void run_main_loop() {
                 break;
             case MENU_QUIT:
             default: // the menu returns nothing else
+                now_on(PlaceScreen::CLOSING);
                 run_closing_screen();
                 pc_exit(0);
         }

@@ -13,10 +13,12 @@
 #include "platform/dos.h"
 #include "platform/frontend.h"
 #include "platform/pc.h"
+#include "platform/place_way.h"
 #include "screen/console.h"
 #include "screen/palette_fader.h"
 #include "shell/menu_cursor.h"
 #include "shell/startup.h"
+#include "shell/whereabouts.h"
 
 #include <cstdlib>
 
@@ -54,4 +56,6 @@ void lucidawn_reset() {
     article_viewer = ArticleViewer{};
     reset_gallery();
     menu_cursor = MenuCursor{};
+    whereabouts = Whereabouts{};
+    place_way = PlaceWay{};
 }

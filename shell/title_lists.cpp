@@ -9,6 +9,7 @@
 #include "screen/palette_fader.h"
 #include "shell/list_frame.h"
 #include "shell/menu_cursor.h"
+#include "shell/whereabouts.h"
 
 #include <string_view>
 
@@ -82,7 +83,9 @@ void open_entry(const TitleListDesign& d, int16_t count) {
     set_window(1, 1, 80, 25);
     set_text_background(0);
     clear_window();
-    if (d.kind == ListKind::ARTICLES)
+    bool articles = d.kind == ListKind::ARTICLES;
+    now_on(articles ? PlaceScreen::ARTICLE : PlaceScreen::PICTURE, menu_cursor.selected);
+    if (articles)
         view_article(entry.title, ARTICLE_FILE_NAME);
     else
         show_picture(entry.title);
@@ -99,6 +102,7 @@ void run_title_list(const TitleListDesign& d) {
     m.selected = d.start_selected;
     m.list_top = d.start_top;
     for (;;) {
+        now_on(d.kind == ListKind::ARTICLES ? PlaceScreen::ARTICLES : PlaceScreen::GALLERY);
         draw_list_frame();
         int16_t count = count_titles(d.index);
         draw_list_header(d);

@@ -250,6 +250,11 @@ void frontend_write_stdout(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+void frontend_notice(std::string_view text) {
+    trace_line("notice " + std::string(text));
+    std::fprintf(stderr, "lucidawn-headless: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
 void frontend_exit(int code) {
     audio_shutdown();
     trace_line("exit " + std::to_string(code));

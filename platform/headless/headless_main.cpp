@@ -12,7 +12,8 @@
 namespace {
 
 constexpr const char* USAGE = "usage: lucidawn-headless [--keys KEYS] [--dump FILE] [--png FILE] "
-                              "[--trace FILE] [--issue DIR] [--] [ARG...]\n";
+                              "[--trace FILE] [--goto PLACE] [--tune TUNE] [--issue DIR] [--] "
+                              "[ARG...]\n";
 
 int usage() {
     std::fputs(USAGE, stderr);
@@ -33,6 +34,9 @@ std::string help_text() {
            "  --trace FILE  write one line per event with its virtual time\n" +
            START_OPTIONS_HELP +
            "\n"
+           "With --goto or --tune the keys of KEYS follow the way there, and the virtual\n"
+           "clock counts from the place.\n"
+           "\n"
            "Exit status: the program's, or 0 when the run ended waiting for a key;\n"
            "64 for a usage error; 66 when the trace cannot be written or DIR entered.\n";
 }
@@ -52,6 +56,10 @@ int main(int argc, char** argv) {
         }
         if (arg.rfind("--", 0) != 0) break;
         StartOptionResult start_option = take_start_option(args, &i, &options);
+        if (start_option == StartOptionResult::BAD_VALUE) {
+            std::fprintf(stderr, "lucidawn-headless: %s\n", options.error.c_str());
+            return EXIT_USAGE;
+        }
         if (start_option == StartOptionResult::MISSING_VALUE) return usage();
         if (start_option == StartOptionResult::TAKEN) continue;
         if (i + 1 >= args.size()) return usage();
@@ -92,6 +100,7 @@ int main(int argc, char** argv) {
     }
     program_args.insert(program_args.begin(), argv[0]);
     program_args.push_back(nullptr);
+    begin_way_of_options(options);
     int code = lucidawn_main(static_cast<int>(program_args.size() - 1), program_args.data());
     pc_exit(code);
 }

@@ -37,6 +37,7 @@ struct TerminalOutput {
     std::string outbox;         // bytes the terminal has not taken yet
     size_t frame_length = 0;    // the last frame's bytes, when it ends the outbox; else 0
     std::string pending_stdout; // the program's standard output, shown at exit
+    std::string pending_notice; // the way's notice, when standard error is the terminal
     uint64_t frames_written = 0;
     uint64_t bytes_written = 0;
     bool changed = false; // frames went out: colours set, cursor hidden

@@ -269,6 +269,16 @@ void frontend_write_stdout(std::string_view text) {
     terminal.output.pending_stdout.append(text);
 }
 
+void frontend_notice(std::string_view text) {
+    std::string line = "lucidawn: " + std::string(text) + "\n";
+    // Standard error on the terminal would land on the magazine's screen: the
+    // line waits for the terminal to be given back.
+    if (terminal.host.saved_stderr >= 0)
+        terminal.output.pending_notice += line;
+    else
+        std::fputs(line.c_str(), stderr);
+}
+
 void frontend_exit(int code) {
     // The sound stops at once, however long the terminal then takes; while
     // standard error still goes nowhere.
@@ -293,6 +303,8 @@ void frontend_exit(int code) {
                           terminal.output.pending_stdout.size());
         write_until_taken(terminal.out_fd, "\r\n", 2);
     }
+    // Below the last screen, where the shell's prompt comes back.
+    std::fputs(terminal.output.pending_notice.c_str(), stderr);
     std::fflush(stdout);
     _exit(code);
 }

@@ -12,7 +12,8 @@
 namespace {
 
 std::string help_text() {
-    return std::string("usage: lucidawn [-v] [--issue DIR] [--window [--aspect]]\n"
+    return std::string("usage: lucidawn [-v] [--issue DIR] [--goto PLACE] [--tune TUNE]\n"
+                       "                [--window [--aspect]]\n"
                        "Reads an issue of the magazine in this terminal: the one in DIR, else the\n"
                        "one in the current directory, else the one installed with lucidawn.\n"
                        "\n"
@@ -51,5 +52,6 @@ int main(int argc, char** argv) {
 
     lucidawn_reset();
     terminal_start();
+    begin_way_of_options(options);
     pc_exit(lucidawn_main(static_cast<int>(args.size() - 1), args.data()));
 }

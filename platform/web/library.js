@@ -21,6 +21,17 @@ mergeInto(LibraryManager.library, {
   web_screen_text: function (text, length) {
     Module.page.screenText(UTF8ToString(text, length));
   },
+  web_place: function (text, length) {
+    Module.page.place(UTF8ToString(text, length));
+  },
+  web_notice: function (text, length) {
+    Module.page.notice(UTF8ToString(text, length));
+  },
+  web_take_goto: function (buffer, capacity) {
+    var place = Module.page.takeGoto();
+    if (place === null) return 0;
+    return stringToUTF8(place, buffer, capacity);
+  },
   web_exit__deps: ['$Asyncify'],
   web_exit: function (code, text, length) {
     Module.page.ended(code, UTF8ToString(text, length));

@@ -34,6 +34,13 @@ const focusNote = document.getElementById('focus-note');
 const touchKeys = document.getElementById('touch-keys');
 const typeBox = document.getElementById('type-box');
 const stdout = document.getElementById('stdout');
+const placeLine = document.getElementById('place-line');
+const placeText = document.getElementById('place-text');
+const placeGo = document.getElementById('place-go');
+const placeClose = document.getElementById('place-close');
+// The last place the reader stood at, kept for the next visit: nothing else
+// is stored, and nothing is sent anywhere.
+const PLACE_KEY = 'lucidawn.place';
 
 // The address gives the reader's command line: "index.html?-v". A part
 // "MIDAS=..." is the sound kit's variable; "motion" keeps fades and blinking
@@ -48,6 +55,59 @@ function readAddress(search) {
     else address.args.push(text);
   }
   return address;
+}
+
+// The place the fragment names ("#article/3/line/40"), or null.
+function placeOfHash(hash) {
+  let place = hash.replace(/^#/, '');
+  try {
+    place = decodeURIComponent(place);
+  } catch (error) {
+    // A malformed escape stays as it is: the reader names it a bad place.
+  }
+  return place === '' ? null : place;
+}
+
+function storedPlace() {
+  try {
+    return window.localStorage.getItem(PLACE_KEY);
+  } catch (error) {
+    return null; // storage refused (a private window, a sandbox)
+  }
+}
+
+function storePlace(place) {
+  try {
+    window.localStorage.setItem(PLACE_KEY, place);
+  } catch (error) {
+    // Not kept, then: the address still names the place.
+  }
+}
+
+// "article/3/line/40" as the line above the screen says it.
+function placeInWords(place) {
+  const parts = place.split('/');
+  const words = { main: 'the main menu', articles: 'the article list', gallery: 'the gallery' };
+  if (parts.length === 1) return words[parts[0]] ?? place;
+  let text = `${parts[0]} ${parts[1]}`;
+  if (parts.length === 4) text += `, ${parts[2]} ${parts[3]}`;
+  return text;
+}
+
+// One line above the screen: a notice, or the offer to continue (the button
+// says it all, so that it fits a phone's width).
+function showPlaceLine(text, offer) {
+  placeText.textContent = offer ? '' : text;
+  placeText.hidden = offer;
+  placeGo.textContent = text;
+  placeGo.hidden = !offer;
+  placeLine.hidden = false;
+  fitScreen();
+}
+
+function hidePlaceLine() {
+  placeLine.hidden = true;
+  fitScreen();
 }
 
 function keyOf(event) {
@@ -147,9 +207,13 @@ const page = {
   // characters show (for the tests and the measurements).
   draws: [],
   firstTextDrawMs: null,
+  // The place the address names as the program last reported it ('' before
+  // the main menu), and one the address asked for while the program runs.
+  lastPlace: null,
+  pendingGoto: null,
 
   sleep(timeoutMs, forKey, wakeUp) {
-    if (this.keys.length > 0) {
+    if (this.keys.length > 0 || (forKey && this.pendingGoto !== null)) {
       wakeUp();
       return;
     }
@@ -189,6 +253,42 @@ const page = {
   },
   screenText(text) {
     screenText.textContent = text;
+  },
+  // The reader moved: the address follows. Opening an article or a picture
+  // is an entry of its own in the history, so that Back returns to the list;
+  // every other move replaces the entry.
+  place(place) {
+    if (place === '') return;
+    const previous = this.lastPlace;
+    this.lastPlace = place;
+    storePlace(place);
+    const hash = `#${place}`;
+    if (window.location.hash === hash) return;
+    // Back to the list the entry was opened from (its history entry says
+    // which): the history steps back too, rather than hold the list twice.
+    if (history.state?.openedFrom === place) {
+      history.back();
+      return;
+    }
+    const opened = (p) => (/^(article|picture)\/\d+/.exec(p ?? '') ?? [null])[0];
+    if (previous && opened(place) && opened(place) !== opened(previous)) {
+      history.pushState({ openedFrom: opened(previous) ? null : previous }, '', hash);
+    } else {
+      history.replaceState(history.state, '', hash);
+    }
+  },
+  notice(text) {
+    showPlaceLine(text, false);
+  },
+  goTo(place) {
+    if (this.hasEnded || place === null || place === this.lastPlace) return;
+    this.pendingGoto = place;
+    this.wakeProgram();
+  },
+  takeGoto() {
+    const place = this.pendingGoto;
+    this.pendingGoto = null;
+    return place;
   },
   ended(code, text) {
     this.hasEnded = true;
@@ -252,7 +352,8 @@ const page = {
 
 function fitScreen() {
   const width = document.documentElement.clientWidth;
-  const height = window.innerHeight - (touchKeys.hidden ? 0 : touchKeys.offsetHeight);
+  const height = window.innerHeight - (touchKeys.hidden ? 0 : touchKeys.offsetHeight) -
+    (placeLine.hidden ? 0 : placeLine.offsetHeight);
   const scale = Math.floor(Math.min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT));
   // Whole multiples keep every pixel square and sharp; a phone's narrow
   // screen gets its whole width instead.
@@ -284,6 +385,19 @@ function listen() {
   window.addEventListener('focus', showFocusNote);
   window.addEventListener('blur', showFocusNote);
   window.addEventListener('resize', fitScreen);
+  // Back, Forward or an edited fragment: the reader goes there.
+  const followAddress = () => page.goTo(placeOfHash(window.location.hash));
+  window.addEventListener('popstate', followAddress);
+  window.addEventListener('hashchange', followAddress);
+  placeGo.addEventListener('click', () => {
+    hidePlaceLine();
+    page.goTo(placeGo.dataset.place);
+    canvas.focus();
+  });
+  placeClose.addEventListener('click', () => {
+    hidePlaceLine();
+    canvas.focus();
+  });
 
   const touch = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
   touchKeys.hidden = !touch;
@@ -325,6 +439,16 @@ async function start() {
     page.blinkEnabled = false;
     // Only the first argument counts, as "-v" on the DOS command line.
     if (address.args[0] !== '-v') address.args.unshift('-v');
+  }
+  const place = placeOfHash(window.location.hash);
+  if (place !== null) {
+    address.args.push(`--goto=${place}`);
+  } else {
+    const last = storedPlace();
+    if (last && last !== 'main') {
+      placeGo.dataset.place = last;
+      showPlaceLine(`Continue at ${placeInWords(last)}`, true);
+    }
   }
   listen();
   const files = (await Promise.all(DATA_FILES.map(fetchDataFile))).filter((file) => file);

@@ -17,7 +17,8 @@ struct WebPage {
     int64_t pause_deadline_ns = 0;
     VgaDrawn drawn; // what the canvas shows, to draw only when something changed
     std::vector<uint8_t> raster;
-    std::string published_text; // the screen's text as the page last offered it
+    std::string published_text;  // the screen's text as the page last offered it
+    std::string published_place; // the place as the page's address last named it
     std::string pending_stdout;
 };
 

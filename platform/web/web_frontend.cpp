@@ -6,6 +6,7 @@
 #include "platform/frontend.h"
 #include "platform/host_clock.h"
 #include "platform/pc.h"
+#include "platform/place_way.h"
 #include "platform/screen_text.h"
 #include "platform/vga/vga_changes.h"
 #include "platform/web/web.h"
@@ -55,6 +56,26 @@ void publish_screen_text() {
     web_screen_text(text.data(), text.size());
 }
 
+// Where the reader stands, for the page's address, once per change.
+void publish_place() {
+    std::string place = place_text(place_of_view(lucidawn_place_view()));
+    if (place == web_page.published_place) return;
+    web_page.published_place = place;
+    web_place(place.data(), place.size());
+}
+
+// The address named another place (Back, Forward, an edited fragment): the
+// way there starts from here. A place the page cannot name is ignored.
+void take_goto() {
+    char text[64];
+    int length = web_take_goto(text, sizeof text);
+    Place place;
+    if (length <= 0 || !parse_place(std::string_view(text, static_cast<size_t>(length)), &place))
+        return;
+    if (place == place_of_view(lucidawn_place_view())) return;
+    way_begin(place, TuneChoice::NONE);
+}
+
 // Milliseconds until the next blink phase, or -1 when nothing blinks.
 double blink_timeout_ms() {
     if (!web_page.blink_enabled) return -1;
@@ -95,8 +116,11 @@ void frontend_present() {
 void frontend_wait_for_key() {
     take_keys();
     publish_screen_text();
+    publish_place();
     while (pc.keys.count == 0) {
         web_wait(blink_timeout_ms(), 1);
+        take_goto();
+        if (way_is_virtual()) return; // the way types the keys now
         take_keys();
         frontend_present();
     }
@@ -127,6 +151,10 @@ void frontend_trace(std::string_view) {}
 
 void frontend_write_stdout(std::string_view text) {
     web_page.pending_stdout.append(text);
+}
+
+void frontend_notice(std::string_view text) {
+    web_notice(text.data(), text.size());
 }
 
 void frontend_exit(int code) {

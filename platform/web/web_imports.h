@@ -24,6 +24,13 @@ int web_blink_enabled();
 void web_draw(const uint8_t* rgb, int width_px, int height_px, int palette_changed,
               int characters_lit);
 void web_screen_text(const char* utf8, size_t byte_count);
+// The reader's place in the notation of platform/place.h ("" before the main
+// menu), each time it changes; the way's notice about a place that does not exist.
+void web_place(const char* utf8, size_t byte_count);
+void web_notice(const char* utf8, size_t byte_count);
+// A place the page's address asks for while the program runs (Back, Forward,
+// an edited fragment): its length, copied into buffer; 0 when none waits.
+int web_take_goto(char* buffer, int capacity);
 // Shows what the program wrote to standard output and never returns.
 void web_exit(int code, const char* utf8, size_t byte_count);
 

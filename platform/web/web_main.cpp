@@ -2,10 +2,47 @@
 // address, its data files from the site.
 #include "platform/frontend.h"
 #include "platform/pc.h"
+#include "platform/start_options.h"
 #include "platform/web/web.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// --goto and --tune from the address (the fragment becomes --goto); the rest
+// is the reader's own command line.
+std::vector<char*> take_way_options(int argc, char** argv, StartOptions* options) {
+    std::vector<char*> args(argv, argv + argc);
+    std::vector<char*> rest;
+    size_t i = 0;
+    while (i < args.size()) {
+        bool way_option = i > 0 && (std::strncmp(args[i], "--goto", 6) == 0 ||
+                                    std::strncmp(args[i], "--tune", 6) == 0);
+        if (!way_option) {
+            rest.push_back(args[i++]);
+            continue;
+        }
+        StartOptionResult result = take_start_option(args, &i, options);
+        if (result == StartOptionResult::NOT_MINE) {
+            rest.push_back(args[i++]);
+        } else if (result != StartOptionResult::TAKEN) {
+            pc_write_stdout("lucidawn: " + options->error + "\r\n");
+            pc_exit(EXIT_USAGE);
+        }
+    }
+    rest.push_back(nullptr);
+    return rest;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     lucidawn_reset();
     web_start();
-    pc_exit(lucidawn_main(argc, argv));
+    StartOptions options;
+    std::vector<char*> args = take_way_options(argc, argv, &options);
+    begin_way_of_options(options);
+    pc_exit(lucidawn_main(static_cast<int>(args.size() - 1), args.data()));
 }

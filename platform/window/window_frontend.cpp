@@ -234,6 +234,11 @@ void frontend_write_stdout(std::string_view text) {
     teletype(text);
 }
 
+void frontend_notice(std::string_view text) {
+    // Standard error is the terminal that started the window.
+    std::fprintf(stderr, "lucidawn: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
 void frontend_exit(int code) {
     // The program has ended: its sound stops, its last screen stays.
     audio_shutdown();

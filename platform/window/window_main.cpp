@@ -12,12 +12,13 @@
 namespace {
 
 std::string help_text() {
-    return std::string("usage: lucidawn-window [-v] [--aspect] [--issue DIR]\n"
-                       "Reads an issue of the magazine in a desktop window: the one in DIR, else\n"
-                       "the one in the current directory, else the one installed with it.\n"
-                       "\n"
-                       "  -v            no palette fades (as the first of the other arguments)\n"
-                       "  --aspect      the 4:3 shape of a CRT\n") +
+    return std::string(
+               "usage: lucidawn-window [-v] [--aspect] [--issue DIR] [--goto PLACE] [--tune TUNE]\n"
+               "Reads an issue of the magazine in a desktop window: the one in DIR, else\n"
+               "the one in the current directory, else the one installed with it.\n"
+               "\n"
+               "  -v            no palette fades (as the first of the other arguments)\n"
+               "  --aspect      the 4:3 shape of a CRT\n") +
            START_OPTIONS_HELP + "See lucidawn(1).\n";
 }
 
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
     window_block_exit_signals();
     lucidawn_reset();
     window_frontend_start(options.crt_aspect);
+    begin_way_of_options(start);
     pc_exit(lucidawn_main(static_cast<int>(args.size() - 1), args.data()));
 }

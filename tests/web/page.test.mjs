@@ -220,3 +220,99 @@ describe('as a phone', () => {
     assertClean(record);
   });
 });
+
+describe('places in the address', () => {
+  const placeOf = (page) => page.evaluate(() => window.location.hash);
+
+  test('#picture/3 shows what --png shows at that place', async () => {
+    const { page, record } = await openPage(browser, server.url, { query: '?-v&--tune=silence#picture/3/row/20' });
+    await settle(page);
+    const expected = headlessRgb('', ['--tune', 'silence', '--goto', 'picture/3/row/20', '-v']);
+    const difference = pixelDifference(await canvasRgb(page), expected.rgb, expected.width);
+    assert.equal(difference.count, 0, `pixels differ, the first at ${JSON.stringify(difference.first)}`);
+    assert.equal(await placeOf(page), '#picture/3/row/20');
+    assertClean(record);
+  });
+
+  test('the fragment follows the reader, and Back from an article returns to the list', async () => {
+    const { page, record } = await openPage(browser, server.url, { query: '?-v' });
+    await settle(page);
+    await pressKeys(page, [...SILENCE, 'Enter']);
+    await settle(page);
+    assert.equal(await placeOf(page), '#main');
+    await pressKeys(page, ['ArrowDown', 'Enter', 'ArrowDown']);
+    await settle(page);
+    assert.equal(await placeOf(page), '#articles');
+    const historyLength = await page.evaluate(() => history.length);
+    await pressKeys(page, ['Enter', 'PageDown', 'ArrowDown']);
+    await settle(page);
+    assert.equal(await placeOf(page), '#article/3/line/14');
+    // The article is one entry in the history, however far it is read.
+    assert.equal(await page.evaluate(() => history.length), historyLength + 1);
+    const list = await page.$eval('#screen-text', (e) => e.textContent);
+    await page.goBack();
+    await settle(page);
+    assert.equal(await placeOf(page), '#articles');
+    assert.match(await page.$eval('#screen-text', (e) => e.textContent), /Article Title/);
+    await page.goForward();
+    await settle(page);
+    assert.equal(await placeOf(page), '#article/3/line/14');
+    assert.ok(list.length > 0);
+    // Esc is Back too: reading another article leaves one entry for it.
+    await pressKeys(page, ['Escape', 'ArrowDown', 'Enter']);
+    await settle(page);
+    assert.equal(await placeOf(page), '#article/4');
+    assert.equal(await page.evaluate(() => history.length), historyLength + 1);
+    await page.goBack();
+    await settle(page);
+    assert.equal(await placeOf(page), '#articles');
+    assertClean(record);
+  });
+
+  test('a fragment that is not a place is a usage error, as on the command line', async () => {
+    const { page } = await openPage(browser, server.url, { query: '?-v#article/three' });
+    await page.waitForFunction(() => window.lucidawnPage?.hasEnded, { timeout: 30000 });
+    const state = await page.evaluate(() => ({
+      code: window.lucidawnPage.exitCode,
+      report: document.getElementById('stdout').textContent,
+    }));
+    assert.equal(state.code, 64);
+    assert.match(state.report, /--goto: no such place: article\/three/);
+  });
+
+  test('a place that does not exist goes to the nearest and says so above the screen', async () => {
+    const { page, record } = await openPage(browser, server.url, { query: '?-v&--tune=silence#article/19' });
+    await settle(page);
+    const line = await page.$eval('#place-line', (e) => ({ hidden: e.hidden, text: e.textContent }));
+    assert.equal(line.hidden, false);
+    assert.match(line.text, /no article 19 in this issue/);
+    assert.match(await placeOf(page), /^#article\/\d+$/);
+    assertClean(record);
+  });
+
+  test('opened again, the page offers to continue at the last place', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const first = await openPage(context, server.url, { query: '?-v&--tune=silence#picture/2' });
+      await settle(first.page);
+      await pressKeys(first.page, ['ArrowDown']);
+      await settle(first.page);
+      const last = await placeOf(first.page);
+      await first.page.close();
+      const again = await openPage(context, server.url, { query: '?-v' });
+      await settle(again.page);
+      const offer = await again.page.$eval('#place-line', (e) => ({ hidden: e.hidden, text: e.textContent }));
+      assert.equal(offer.hidden, false);
+      assert.match(offer.text, /Continue at picture 2/);
+      assert.deepEqual(await again.page.evaluate(() => Object.keys(localStorage)), ['lucidawn.place']);
+      await again.page.click('#place-go');
+      // The tune menu is the reader's; then the way goes on to the place.
+      await pressKeys(again.page, SILENCE);
+      await settle(again.page);
+      assert.equal(await placeOf(again.page), last);
+      assertClean(again.record);
+    } finally {
+      await context.close();
+    }
+  });
+});

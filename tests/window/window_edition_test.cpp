@@ -27,9 +27,11 @@ class WindowEdition : public testing::Test {
     // lucidawn --window -v on the bundled issue (or dir), its sound written
     // to audio.raw in real time.
     void start(const std::string& dir = ISSUE_DIR, bool crt_aspect = false,
-               std::map<std::string, std::string> environment = {}) {
+               std::map<std::string, std::string> environment = {},
+               const std::vector<std::string>& more_args = {}) {
         std::vector<std::string> argv = {LUCIDAWN_TERMINAL_EXE, "--window", "-v"};
         if (crt_aspect) argv.push_back("--aspect");
+        argv.insert(argv.end(), more_args.begin(), more_args.end());
         environment["SDL_AUDIODRIVER"] = "disk";
         environment["SDL_DISKAUDIOFILE"] = audio;
         ASSERT_TRUE(program.start(x.display, dir, argv, environment, out));
@@ -92,6 +94,18 @@ TEST_F(WindowEdition, ShowsWhatThePngShowsAndTheCloseButtonEndsIt) {
     ASSERT_TRUE(program.close_button());
     expect_ended_quietly(0);
     EXPECT_EQ(read_file(program.stdout_path), "");
+}
+
+TEST_F(WindowEdition, OpensAtAPlaceAsTheKeysOfTheWayLeaveIt) {
+    start(ISSUE_DIR, false, {}, {"--tune", "1", "--goto", "picture/3/row/20"});
+    if (HasFatalFailure()) return;
+    // Tune 1, the title screen, the gallery, its third picture, 19 rows on.
+    expect_screen("down enter enter down down enter down down enter pgdn down down down down");
+    ASSERT_TRUE(wait_for_file_growth(audio, 0)) << "no tune playing";
+    program.press("Escape");
+    expect_screen("down enter enter down down enter down down enter pgdn down down down down esc");
+    ASSERT_TRUE(program.close_button());
+    expect_ended_quietly(0);
 }
 
 struct WayOut {
