@@ -112,6 +112,10 @@ std::string row_list(const std::vector<int>& rows) {
     return out;
 }
 
+std::string rows_phrase(const std::vector<int>& rows) {
+    return (rows.size() == 1 ? "row " : "rows ") + row_list(rows);
+}
+
 DialectPicture write_reader_dialect(const ArtGrid& grid) {
     DialectPicture out;
     int rows = std::min(grid.rows, ART_ROW_LIMIT);
@@ -164,12 +168,12 @@ DialectPicture write_reader_dialect(const ArtGrid& grid) {
         if (blink) blink_rows.push_back(row + 1);
     }
     if (!ice_rows.empty()) {
-        out.notes.push_back({"iCE colours: the bright backgrounds of rows " + row_list(ice_rows) +
+        out.notes.push_back({"iCE colours: the bright backgrounds of " + rows_phrase(ice_rows) +
                              " are shown in their normal shade (the reader's text mode blinks "
                              "instead)"});
     }
     if (!blink_rows.empty()) {
-        out.notes.push_back({"blinking cells of rows " + row_list(blink_rows) +
+        out.notes.push_back({"blinking cells of " + rows_phrase(blink_rows) +
                              " stand still: a picture's renditions cannot set the blink bit"});
     }
     if (replaced_count > 0) {

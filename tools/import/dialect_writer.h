@@ -46,3 +46,5 @@ bool same_look(const uint8_t* a, const uint8_t* b);
 
 // "3, 5-9, 12": rows counted from 1, runs joined.
 std::string row_list(const std::vector<int>& rows);
+// "row 3" or "rows 3, 5-9".
+std::string rows_phrase(const std::vector<int>& rows);
