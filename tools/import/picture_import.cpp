@@ -118,6 +118,13 @@ bool import_picture(const std::string& path, const std::vector<uint8_t>& bytes,
     } else {
         std::string author = clean_text(sauce.author), group = clean_text(sauce.group);
         byline = author.empty() ? group : group.empty() ? author : author + "/" + group;
+        // The artist before the group when both do not fit.
+        if (byline.size() > BYLINE_SHOWN_BYTES && !author.empty() && !group.empty() &&
+            author.size() <= BYLINE_SHOWN_BYTES) {
+            out->warnings.push_back("byline \"" + byline + "\" too long for the gallery list; \"" +
+                                    author + "\" kept");
+            byline = author;
+        }
     }
     out->byline = cut(byline, BYLINE_SHOWN_BYTES, "byline", &out->warnings);
     return true;
