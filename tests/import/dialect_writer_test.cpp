@@ -5,6 +5,7 @@
 #include "platform/frontend.h"
 #include "screen/console.h"
 #include "tools/import/dialect_writer.h"
+#include "tools/import/picture_import.h"
 #include "tools/import/reader_check.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,35 @@ TEST(DialectWriter, WhatCannotShowIsNamed) {
 TEST(DialectWriter, RowListsJoinRuns) {
     EXPECT_EQ(row_list({1}), "1");
     EXPECT_EQ(row_list({1, 2, 3, 7, 9, 10}), "1-3, 7, 9-10");
+}
+
+} // namespace
+
+namespace {
+
+// Random bytes, heavy on escape sequences and control bytes: the import
+// either makes a picture the reader draws as meant (import_picture proves it
+// before returning) or refuses the file cleanly.
+TEST(PictureImport, RandomArtImportsOrIsRefused) {
+    std::mt19937 random(1990);
+    const std::string pieces[] = {"\x1b[", ";",  "m",  "H",  "A",    "B",    "C",    "D",
+                                  "s",     "u",  "K",  "J",  "2J",   "5",    "1",    "7",
+                                  "\r\n",  "\n", "\r", "\t", "\xa1", "\x9f", "\xa0", "\xdb",
+                                  "x",     " ",  "44", "99", "t",    "?7h"};
+    for (int round = 0; round < 40; round++) {
+        std::string art;
+        int length = 1 + static_cast<int>(random() % 400);
+        for (int i = 0; i < length; i++)
+            art += pieces[random() % std::size(pieces)];
+        std::vector<uint8_t> bytes(art.begin(), art.end());
+        ImportedPicture picture;
+        std::string error;
+        ImportOptions options;
+        options.ice = round % 2 == 1;
+        if (!import_picture("random.ans", bytes, options, &picture, &error)) {
+            EXPECT_EQ(error.rfind("byte ", 0), 0u) << error;
+        }
+    }
 }
 
 } // namespace
