@@ -214,8 +214,11 @@ bool add_to_issue_folder(const std::string& folder, const std::vector<ImportedPi
             return false;
         }
         files.emplace_back(file, &picture);
-        manifest += "picture  pictures/" + name + " | " + title + " | " +
-                    manifest_field(picture.byline) + "\n";
+        std::string line =
+            "picture  pictures/" + name + " | " + title + " | " + manifest_field(picture.byline);
+        while (line.back() == ' ')
+            line.pop_back();
+        manifest += line + "\n";
     }
     std::error_code made;
     fs::create_directories(pictures_dir, made);
