@@ -4,6 +4,7 @@
 #include "tests/support/test_support.h"
 
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -183,6 +184,14 @@ TEST(ImportCommand, InfoTellsTheSauceAndWhatChanges) {
               "  changes    iCE colours: the bright backgrounds of rows 1-399 are shown in their "
               "normal shade (the reader's text mode blinks instead)\n");
     EXPECT_EQ(files_in(dir), std::vector<std::string>{"tall.ans"});
+
+    std::string topaz = "amiga\r\n" + sauce("T", "a", "g", 80, 0);
+    topaz.replace(topaz.size() - 22, 12, "Amiga Topaz ");
+    write_file(dir + "/topaz.ans", topaz);
+    CommandRun font = import(dir, {"--info", "topaz.ans"});
+    EXPECT_THAT(font.stdout_text, testing::HasSubstr("  changes    SAUCE asks for the font \"Amiga "
+                                                     "Topaz\"; the reader shows the VGA's code "
+                                                     "page 437\n"));
 }
 
 TEST(ImportCommand, UsageErrors) {

@@ -98,6 +98,12 @@ bool import_picture(const std::string& path, const std::vector<uint8_t>& bytes,
                                    : "the end");
         return false;
     }
+    // The reader has one font, the VGA's code page 437.
+    if (sauce.present && !sauce.font.empty() && sauce.font.rfind("IBM VGA", 0) != 0 &&
+        sauce.font.rfind("IBM EGA", 0) != 0) {
+        out->warnings.push_back("SAUCE asks for the font \"" + sauce.font +
+                                "\"; the reader shows the VGA's code page 437");
+    }
     for (const ImportNote& note : out->grid.notes)
         out->warnings.push_back(note.text);
     out->picture = write_reader_dialect(out->grid);
