@@ -57,6 +57,13 @@ def seeds(target, corpus):
         if corpus:
             for path in sorted((corpus / "ans").glob("*.ans")):
                 yield "corpus_" + path.stem, path.read_bytes()
+    elif target == "art_import":
+        # A first byte of options (iCE, a width), then the file.
+        for path in sorted((ISSUE / "src" / "pictures").glob("*.ans")):
+            yield "issue_" + path.stem, b"\x00" + path.read_bytes()
+        if corpus:
+            for n, path in enumerate(sorted((corpus / "ans").glob("*.ans"))):
+                yield "corpus_" + path.stem, bytes([n % 4]) + path.read_bytes()
     elif target == "module_format":
         heads = [p for p in sorted(ISSUE.glob("MUSIC_*.DAT"))]
         if corpus:

@@ -106,12 +106,15 @@ def visible_width(text_line):
 
 def scan_ansi_body(body):
     """Walks a picture body as the reader's interpreter would and returns
-    (problems as (offset, message), rows used). Rows are the cursor's row when
-    the body ends, starting from row 1 after the body's first cursor placement.
+    (problems as (offset, message), rows used). Rows used is the lowest row
+    the picture draws on or a view of it shows (the views end one row above
+    the cursor's row when the body ends), counting from row 1 after the body's
+    first cursor placement.
     """
     problems = []
     row = 0
     column = 0
+    deepest = 0
     i = 0
     n = len(body)
     while i < n:
@@ -162,5 +165,7 @@ def scan_ansi_body(body):
         elif b != CR and row == 0:
             problems.append((i, "character drawn before the cursor was placed (start with ESC[1;1H)"))
             row = column = 1
+        elif b != CR:
+            deepest = max(deepest, row)
         i += 1
-    return problems, row
+    return problems, max(deepest, row - 1)

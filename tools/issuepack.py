@@ -218,7 +218,7 @@ def check_picture_body(body, source, report):
     for offset, message in problems:
         report.error(source, line_number_at(body, offset), message)
     if rows >= CANVAS_ROWS:
-        report.error(source, line_number_at(body, len(body)), f"picture ends on row {rows}; the canvas has rows 1 to {CANVAS_ROWS - 1}")
+        report.error(source, line_number_at(body, len(body)), f"picture reaches row {rows}; the canvas has rows 1 to {CANVAS_ROWS - 1}")
 
 
 def picture_record(entry, source, manifest, report):
@@ -368,7 +368,7 @@ def check_pics_dat(path, data, report):
             report.error(path, base, "picture body begins with a marker")
         _, rows = scan_ansi_body(body)
         if rows >= CANVAS_ROWS:
-            report.error(path, title_number, f"picture ends on row {rows}; the canvas has rows 1 to {CANVAS_ROWS - 1}")
+            report.error(path, title_number, f"picture reaches row {rows}; the canvas has rows 1 to {CANVAS_ROWS - 1}")
         # The next record's title line must begin a line of its own.
         _, after, _ = next_line(body_end)
         number = base + line_number_at(data[body_start:after], after - body_start) - 1

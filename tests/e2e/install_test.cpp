@@ -35,12 +35,14 @@ TEST_F(Installed, LayoutUnderThePrefix) {
     EXPECT_THAT(files, testing::IsSupersetOf({
                            "bin/lucidawn",
                            "bin/lucidawn-headless",
+                           "bin/lucidawn-import",
                            "share/lucidawn/issue/ARTICLE.DAT",
                            "share/lucidawn/issue/PICS.DAT",
                            "share/lucidawn/issue/MUSIC_1.DAT",
                            "share/lucidawn/issue/MUSIC_2.DAT",
                            "share/man/man1/lucidawn.1",
                            "share/man/man1/lucidawn-headless.1",
+                           "share/man/man1/lucidawn-import.1",
                            "share/doc/lucidawn/README.md",
                            "share/doc/lucidawn/copyright",
                        }));
@@ -49,7 +51,7 @@ TEST_F(Installed, LayoutUnderThePrefix) {
                   read_file(std::string(LUCIDAWN_SOURCE_DIR) + "/issue/" + name))
             << name;
     }
-    for (const char* exe : {"bin/lucidawn", "bin/lucidawn-headless"}) {
+    for (const char* exe : {"bin/lucidawn", "bin/lucidawn-headless", "bin/lucidawn-import"}) {
         EXPECT_NE(fs::status(prefix + "/" + exe).permissions() & fs::perms::owner_exec,
                   fs::perms::none)
             << exe;
@@ -99,6 +101,24 @@ TEST_F(Installed, ManualPageRendersWithoutWarnings) {
                                 "FILES", "MIDAS", "LUCIDAWN_COLOR", "SDL_AUDIODRIVER", "--issue"}) {
         EXPECT_THAT(man.stdout_text, HasSubstr(section));
     }
+}
+
+TEST_F(Installed, ImporterMakesAPictureTheInstalledReaderShows) {
+    std::string dir = make_temp_dir("import");
+    write_file(dir + "/art.ans", "\x1b[1;33;44minstalled art\x1b[0m\r\n");
+    CommandRun run = run_command(dir, prefix + "/bin/lucidawn-import",
+                                 {"--pics", "PICS.DAT", "--title", "from the prefix", "art.ans"});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    EXPECT_THAT(read_file(dir + "/PICS.DAT"), HasSubstr("\x9f"
+                                                        "from the prefix\r\n"));
+
+    std::string page = prefix + "/share/man/man1/lucidawn-import.1";
+    CommandRun man = run_command(dir, "env", {"MANWIDTH=80", "man", "--warnings", "-l", page});
+    EXPECT_EQ(man.exit_code, 0);
+    EXPECT_EQ(man.stderr_text, "");
+    for (const char* section :
+         {"SYNOPSIS", "OPTIONS", "EXIT STATUS", "--pics", "--issue", "--info"})
+        EXPECT_THAT(man.stdout_text, HasSubstr(section));
 }
 
 } // namespace

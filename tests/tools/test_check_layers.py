@@ -25,6 +25,9 @@ BAD_INCLUDES = [
     ("the VGA picture includes a subsystem", "platform/vga/vga_raster.cpp",
      '#include "screen/console.h"'),
     ("a subsystem includes SDL", "music/sound_kit.cpp", "#include <SDL.h>"),
+    ("a subsystem includes the importer", "gallery/ansi_canvas.cpp",
+     '#include "tools/import/dialect_writer.h"'),
+    ("the PC includes an authoring tool", "platform/cp437.cpp", '#include "tools/picture_render.h"'),
 ]
 
 

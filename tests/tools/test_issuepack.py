@@ -198,6 +198,14 @@ class LayoutRules(PackerTest):
         self.src.picture("p.ans", "p", "b", b"\x1b[1;1H" + b"x\r\n" * 400)
         self.check("p.ans", 401, "canvas")
 
+    def test_picture_filling_the_canvas_to_its_last_row(self):
+        # 399 rows and a line feed: the cursor ends on row 400, and the last
+        # view shows rows 375 to 399.
+        self.src.article("a.txt", "intro", "b", "x\n")
+        self.src.picture("p.ans", "p", "b", b"\x1b[1;1H" + b"x\r\n" * 399)
+        code, err = self.src.pack()
+        self.assertEqual(code, 0, err)
+
     def test_missing_source_file(self):
         self.src.manifest.append("article nowhere.txt | t | b")
         self.check("manifest.txt", 2, "no such file")
