@@ -2,6 +2,7 @@
 
 #include "platform/build_config.h"
 #include "platform/dos.h"
+#include "platform/reader_options.h"
 
 #include <cerrno>
 #include <climits>
@@ -44,7 +45,7 @@ StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
         options->issue_dir = args[++*i];
         if (options->issue_dir.empty()) return StartOptionResult::MISSING_VALUE;
     } else {
-        return StartOptionResult::NOT_MINE;
+        return take_reader_option(args, i, &options->error);
     }
     ++*i;
     return StartOptionResult::TAKEN;
@@ -59,6 +60,7 @@ bool take_start_options(std::vector<char*>* args, StartOptions* options, std::st
             case StartOptionResult::MISSING_VALUE:
                 *error = "--issue needs a directory";
                 return false;
+            case StartOptionResult::BAD_VALUE: *error = options->error; return false;
             case StartOptionResult::NOT_MINE: rest.push_back(args->at(i++)); break;
         }
     }

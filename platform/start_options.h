@@ -10,17 +10,18 @@ struct StartOptions {
     bool help = false;
     bool version = false;
     std::string issue_dir; // empty: no --issue
+    std::string error;     // why an option's value was refused (BAD_VALUE)
 };
 
-enum class StartOptionResult { NOT_MINE, TAKEN, MISSING_VALUE };
+enum class StartOptionResult { NOT_MINE, TAKEN, MISSING_VALUE, BAD_VALUE };
 
 // Takes the option at args[*i] (with its value, advancing *i past it) when it
-// is one of ours.
+// is one of ours, the reader's choices (reader_options.h) included.
 StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
                                     StartOptions* options);
 
 // Removes our options from args wherever they stand and keeps the rest in
-// order. False with *error when an option lacks its value.
+// order. False with *error when an option lacks its value or refuses it.
 bool take_start_options(std::vector<char*>* args, StartOptions* options, std::string* error);
 
 // Makes the issue's folder the current directory: --issue DIR; else the

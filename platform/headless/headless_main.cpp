@@ -2,6 +2,7 @@
 #include "platform/frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "platform/reader_options.h"
 #include "platform/start_options.h"
 
 #include <cstdio>
@@ -22,7 +23,7 @@ int usage() {
 std::string help_text() {
     return std::string(USAGE) +
            "Runs the reader against an emulated PC alone, with scripted keys and a\n"
-           "virtual clock. ARG... is the reader's own command line (-v, --issue DIR).\n"
+           "virtual clock. ARG... is the reader's own command line (-v, --issue DIR, ...).\n"
            "\n"
            "  --keys KEYS   key presses separated by blanks: a character (q, 2), a name\n"
            "                (enter esc up down left right home end pgup pgdn ins del\n"
@@ -31,7 +32,7 @@ std::string help_text() {
            "  --dump FILE   write the final screen, its attributes and the PC's state\n"
            "  --png FILE    write the final screen as a 720x400 PNG\n"
            "  --trace FILE  write one line per event with its virtual time\n" +
-           START_OPTIONS_HELP +
+           START_OPTIONS_HELP + READER_OPTIONS_HELP +
            "\n"
            "Exit status: the program's, or 0 when the run ended waiting for a key;\n"
            "64 for a usage error; 66 when the trace cannot be written or DIR entered.\n";
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
         if (arg.rfind("--", 0) != 0) break;
         StartOptionResult start_option = take_start_option(args, &i, &options);
         if (start_option == StartOptionResult::MISSING_VALUE) return usage();
+        if (start_option == StartOptionResult::BAD_VALUE) {
+            std::fprintf(stderr, "lucidawn-headless: %s\n", options.error.c_str());
+            return EXIT_USAGE;
+        }
         if (start_option == StartOptionResult::TAKEN) continue;
         if (i + 1 >= args.size()) return usage();
         const char* value = args[i + 1];

@@ -3,6 +3,7 @@
 #include "platform/frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "platform/reader_options.h"
 #include "screen/console.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 
 void reset_machine(std::string_view keys) {
     lucidawn_reset();
+    // The command line's choices are no machine state: each test starts without them.
+    reader_options = ReaderOptions{};
     std::string error;
     EXPECT_TRUE(parse_scripted_keys(keys, &headless.keys, &error)) << error;
     console_init();
