@@ -237,9 +237,9 @@ const page = {
     });
     return withPatience(verdict, true, 'read the tune');
   },
-  tuneStart() {
+  tuneStart(shape) {
     if (!audio.node) return;
-    audio.node.port.postMessage({ start: true });
+    audio.node.port.postMessage({ start: shape });
     // Refused outside a key press in some browsers: the next key resumes it.
     quietly(audio.context.resume());
   },
