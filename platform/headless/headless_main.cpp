@@ -6,14 +6,15 @@
 #include "platform/start_options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* USAGE = "usage: lucidawn-headless [--keys KEYS] [--dump FILE] [--png FILE] "
-                              "[--trace FILE] [--issue DIR] [--] [ARG...]\n";
+constexpr const char* USAGE = "usage: lucidawn-headless [--keys KEYS] [--stop-at MS] [--dump FILE] "
+                              "[--png FILE] [--trace FILE] [--issue DIR] [--] [ARG...]\n";
 
 int usage() {
     std::fputs(USAGE, stderr);
@@ -29,13 +30,15 @@ std::string help_text() {
            "                (enter esc up down left right home end pgup pgdn ins del\n"
            "                f1-f10 tab space backspace) or #NNN for the byte NNN; TOKEN@MS\n"
            "                types it when the virtual clock reaches MS\n"
+           "  --stop-at MS  end the run when the virtual clock reaches MS, in a pause\n"
            "  --dump FILE   write the final screen, its attributes and the PC's state\n"
            "  --png FILE    write the final screen as a 720x400 PNG\n"
            "  --trace FILE  write one line per event with its virtual time\n" +
            START_OPTIONS_HELP + READER_OPTIONS_HELP +
            "\n"
-           "Exit status: the program's, or 0 when the run ended waiting for a key;\n"
-           "64 for a usage error; 66 when the trace cannot be written or DIR entered.\n";
+           "Exit status: the program's, or 0 when the run ended waiting for a key or at\n"
+           "--stop-at; 64 for a usage error; 66 when the trace cannot be written or DIR\n"
+           "entered.\n";
 }
 
 } // namespace
@@ -68,6 +71,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "lucidawn-headless: %s\n", error.c_str());
                 return EXIT_USAGE;
             }
+        } else if (arg == "--stop-at") {
+            char* end = nullptr;
+            headless.stop_at_ms = std::strtoll(value, &end, 10);
+            if (*value < '0' || *value > '9' || *end != '\0') return usage();
         } else if (arg == "--dump") {
             headless.dump_path = value;
         } else if (arg == "--png") {
