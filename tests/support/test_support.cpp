@@ -165,12 +165,14 @@ CommandRun run_command(const std::string& dir, const std::string& executable,
 }
 
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
-                         const std::vector<std::string>& program_args, int timeout_s) {
+                         const std::vector<std::string>& program_args, int timeout_s,
+                         const std::vector<std::string>& headless_args) {
     HeadlessRun run;
     std::string dump_path = dir + "/.dump";
     std::string trace_path = dir + "/.trace";
-    std::vector<std::string> args = {"--keys",  keys,       "--dump", dump_path,
-                                     "--trace", trace_path, "--"};
+    std::vector<std::string> args = {"--keys", keys, "--dump", dump_path, "--trace", trace_path};
+    args.insert(args.end(), headless_args.begin(), headless_args.end());
+    args.push_back("--");
     args.insert(args.end(), program_args.begin(), program_args.end());
     CommandRun command = run_command(dir, LUCIDAWN_HEADLESS_EXE, args, timeout_s);
     run.exit_code = command.exit_code;
