@@ -53,3 +53,14 @@ ReplayShape replay_shape(const SoundSettings& settings, const ReaderOptions& opt
         shape.stereo_separation_percent = options.stereo_separation_percent;
     return shape;
 }
+
+int gus_mixing_rate_hz(int voices) {
+    return GUS_VOICE_CLOCK_HZ / std::max(voices, GUS_MIN_VOICES);
+}
+
+ReplayShape shape_for_tune(const ReplayShape& shape, int device, int channels) {
+    ReplayShape tuned = shape;
+    if (device == SOUND_DEVICE_GRAVIS_ULTRASOUND)
+        tuned.rate_hz = std::min(shape.rate_hz, gus_mixing_rate_hz(channels));
+    return tuned;
+}

@@ -29,3 +29,13 @@ constexpr int MAX_MIXING_RATE_HZ = 48000;
 // --resampler and --stereo-separation replace the interpolation and the
 // separation either way.
 ReplayShape replay_shape(const SoundSettings& settings, const ReaderOptions& options);
+
+// The Gravis Ultrasound mixed its voices itself, at a rate that falls as they
+// grow in number: 44100 Hz up to 14 voices, 617400 Hz over the voices above.
+constexpr int GUS_MIN_VOICES = 14;
+constexpr int GUS_VOICE_CLOCK_HZ = 617400;
+int gus_mixing_rate_hz(int voices);
+
+// The shape for a tune of channels channels on the card device names: the
+// Gravis Ultrasound's rate lowered for the voices it needs; otherwise shape.
+ReplayShape shape_for_tune(const ReplayShape& shape, int device, int channels);

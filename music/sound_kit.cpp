@@ -128,6 +128,19 @@ TuneHandle sound_play_tune(const char* name, [[maybe_unused]] int extra_channels
         normalise_mod_tag(&bytes[MOD_TAG_OFFSET]);
     }
 
+    // The Gravis Ultrasound's rate depends on the tune: the output follows it.
+    ReplayShape tuned = shape_for_tune(sound_kit.shape, sound_kit.settings.device,
+                                       module_channels(format, bytes.data(), bytes.size()));
+    if (tuned.rate_hz != sound_kit.shape.rate_hz) {
+        sound_kit.shape = tuned;
+        pc_trace("mixing " + shape_text(sound_kit.shape));
+        if (sound_kit.output == SoundOutput::HOST || sound_kit.output == SoundOutput::DUMMY) {
+            AudioDriver driver =
+                sound_kit.output == SoundOutput::HOST ? AudioDriver::HOST : AudioDriver::DUMMY;
+            if (!open_host(driver)) sound_fail("Unable to start playing");
+        }
+    }
+
     audio_lock();
     bool loaded = player_load(bytes.data(), bytes.size());
     bool playing = loaded && player_start(sound_kit.shape);

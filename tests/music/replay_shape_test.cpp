@@ -61,6 +61,35 @@ TEST(ReplayShapeTest, TheCardAndTheOptionsChooseTheShape) {
     }
 }
 
+TEST(ReplayShapeTest, TheUltrasoundsRateFollowsTheTunesChannels) {
+    const int cases[][2] = {{1, 44100},  {4, 44100},  {14, 44100},
+                            {15, 41160}, {16, 38587}, {32, 19293}};
+    ReplayShape widest{44100, 16, 2, FILTER_LINEAR, false, KEEP};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(shape_for_tune(widest, SOUND_DEVICE_GRAVIS_ULTRASOUND, c[0]).rate_hz, c[1]);
+    }
+    // Below it the mixing rate asked stays; the other cards mix in software.
+    ReplayShape low{22050, 16, 2, FILTER_LINEAR, false, KEEP};
+    EXPECT_EQ(shape_for_tune(low, SOUND_DEVICE_GRAVIS_ULTRASOUND, 32).rate_hz, 19293);
+    EXPECT_EQ(shape_for_tune(low, SOUND_DEVICE_GRAVIS_ULTRASOUND, 16).rate_hz, 22050);
+    EXPECT_EQ(shape_for_tune(widest, SOUND_DEVICE_PRO_AUDIO_SPECTRUM, 32).rate_hz, 44100);
+    EXPECT_EQ(shape_for_tune(widest, SOUND_DEVICE_DETECT, 32).rate_hz, 44100);
+}
+
+TEST(ReplayShapeTest, ATunesChannelsFromItsFirstBytes) {
+    auto channels = [](const std::string& bytes) {
+        const auto* head = reinterpret_cast<const uint8_t*>(bytes.data());
+        ModuleFormat format = identify_module(head, bytes.size());
+        return module_channels(format, head, bytes.size());
+    };
+    EXPECT_EQ(channels(make_mod("M.K.", 4)), 4);
+    EXPECT_EQ(channels(make_mod("OCTA", 8)), 8);
+    EXPECT_EQ(channels(make_mod("16CH", 16)), 16);
+    EXPECT_EQ(channels(make_tone_mod(sine_loop(16, 100), 428, 24)), 24);
+    EXPECT_EQ(channels(make_s3m()), 2);
+}
+
 // A second of the tune mixed in shape.
 std::vector<uint8_t> mix_second(std::string bytes, const ReplayShape& shape) {
     auto* data = reinterpret_cast<uint8_t*>(bytes.data());

@@ -34,7 +34,8 @@ constexpr double TONE_HZ = STEP_RATE_HZ / LOOP_POINTS;
 constexpr size_t WINDOW_FRAMES = 8192;
 
 struct Recording {
-    int rate_hz = 0;
+    int card_rate_hz = 0; // what the mixer was asked for
+    int rate_hz = 0;      // the device's
     std::vector<int16_t> left, right;
 };
 
@@ -65,6 +66,7 @@ class PeriodSoundTest : public MusicRunTest {
         sound_play_tune("tone.mod", 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         Recording recording;
+        recording.card_rate_hz = audio_out.rate_hz;
         recording.rate_hz = audio_out.device_rate_hz;
         sound_close();
         std::string raw = read_file(raw_path);
@@ -193,6 +195,7 @@ TEST_F(PeriodSoundTest, EachCardShapesWhatTheDeviceReceives) {
     for (const CardCase& c : CARD_CASES) {
         SCOPED_TRACE(std::string("MIDAS=") + c.midas);
         Recording r = record(c.midas, ReaderOptions{});
+        EXPECT_EQ(r.card_rate_hz, c.card_rate_hz);
         std::vector<double> power = spectrum(window_of(r.left));
         EXPECT_EQ(channels_equal(r), c.mono);
         if (c.bits_shown == 8) {
@@ -218,6 +221,16 @@ TEST_F(PeriodSoundTest, WithoutACardImagesAboveTheSoundBlastersBandRemain) {
     Recording r = record("-s2", ReaderOptions{});
     EXPECT_EQ(r.rate_hz, 44100);
     EXPECT_GT(share_above(spectrum(window_of(r.left)), 22050 / 2 * 1.08, r.rate_hz), 1e-4);
+}
+
+TEST_F(PeriodSoundTest, TheUltrasoundsRateFallsWithTheTunesVoices) {
+    // Sixteen channels: 617400 Hz / 16, and nothing above its Nyquist frequency.
+    write_file(dir + "/tone.mod", make_tone_mod(sine_loop(LOOP_POINTS, 100), PERIOD_C2, 16));
+    Recording r = record("-s1", ReaderOptions{});
+    EXPECT_EQ(r.card_rate_hz, 38587);
+    EXPECT_EQ(r.rate_hz, 44100);
+    EXPECT_LT(share_above(spectrum(window_of(r.left)), 38587 / 2 * 1.08, r.rate_hz), 1e-6);
+    EXPECT_LT(image_level_db(spectrum(window_of(r.left)), r.rate_hz), -40);
 }
 
 TEST_F(PeriodSoundTest, TheReplayOptionsOverrideTheCard) {

@@ -115,8 +115,7 @@ std::string make_s3m() {
     return s3m + square_wave(0xE0, 0x20);
 }
 
-std::string make_tone_mod(std::string_view loop, int period) {
-    constexpr int CHANNELS = 4;
+std::string make_tone_mod(std::string_view loop, int period, int channels) {
     std::string mod(1084, '\0');
     mod.replace(0, 4, "tone");
     size_t sample = 20;
@@ -127,8 +126,8 @@ std::string make_tone_mod(std::string_view loop, int period) {
     put_be16(&mod, sample + 28, words);
     mod[950] = 1;
     mod[951] = 127;
-    mod.replace(1080, 4, "M.K.");
-    std::string pattern(static_cast<size_t>(ROWS * CHANNELS * 4), '\0');
+    mod.replace(1080, 4, channels == 4 ? "M.K." : std::to_string(channels) + "CH");
+    std::string pattern(static_cast<size_t>(ROWS * channels * 4), '\0');
     pattern[0] = static_cast<char>(period >> 8);
     pattern[1] = static_cast<char>(period & 0xFF);
     pattern[2] = 0x10; // sample 1
