@@ -113,7 +113,11 @@ function startReplayer(context, channels) {
     });
     node.port.onmessage = (event) => {
       const message = event.data;
-      if (message.ready) {
+      if (message.ready && audio.context !== context) {
+        // Opened again at another rate meanwhile (an Ultrasound's tune of many
+        // channels): this replayer's context is closed.
+        resolve(null);
+      } else if (message.ready) {
         node.connect(context.destination);
         audio.node = node;
         resolve(node);
