@@ -65,6 +65,19 @@ const char* output_name(SoundOutput output) {
     return "none";
 }
 
+// The Gravis Ultrasound's rate depends on the tune's channels: the output,
+// opened before the tune was known, is opened again at the lower rate.
+void fit_shape_to_tune(int channels) {
+    ReplayShape tuned = shape_for_tune(sound_kit.shape, sound_kit.settings.device, channels);
+    if (tuned.rate_hz == sound_kit.shape.rate_hz) return;
+    sound_kit.shape = tuned;
+    pc_trace("mixing " + shape_text(sound_kit.shape));
+    if (sound_kit.output != SoundOutput::HOST && sound_kit.output != SoundOutput::DUMMY) return;
+    AudioDriver driver =
+        sound_kit.output == SoundOutput::HOST ? AudioDriver::HOST : AudioDriver::DUMMY;
+    if (!open_host(driver)) sound_fail("Unable to start playing");
+}
+
 // The whole file, or the kit's message for why it cannot be had.
 const char* read_tune_file(const char* name, std::vector<uint8_t>* bytes) {
     int error = 0;
@@ -128,19 +141,7 @@ TuneHandle sound_play_tune(const char* name, [[maybe_unused]] int extra_channels
         normalise_mod_tag(&bytes[MOD_TAG_OFFSET]);
     }
 
-    // The Gravis Ultrasound's rate depends on the tune: the output follows it.
-    ReplayShape tuned = shape_for_tune(sound_kit.shape, sound_kit.settings.device,
-                                       module_channels(format, bytes.data(), bytes.size()));
-    if (tuned.rate_hz != sound_kit.shape.rate_hz) {
-        sound_kit.shape = tuned;
-        pc_trace("mixing " + shape_text(sound_kit.shape));
-        if (sound_kit.output == SoundOutput::HOST || sound_kit.output == SoundOutput::DUMMY) {
-            AudioDriver driver =
-                sound_kit.output == SoundOutput::HOST ? AudioDriver::HOST : AudioDriver::DUMMY;
-            if (!open_host(driver)) sound_fail("Unable to start playing");
-        }
-    }
-
+    fit_shape_to_tune(module_channels(format, bytes.data(), bytes.size()));
     audio_lock();
     bool loaded = player_load(bytes.data(), bytes.size());
     bool playing = loaded && player_start(sound_kit.shape);
