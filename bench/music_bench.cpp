@@ -36,7 +36,7 @@ void mix_one_minute(benchmark::State& state, std::string module) {
     if (identify_module(data, MODULE_HEAD_BYTES) == ModuleFormat::MOD) {
         normalise_mod_tag(data + MOD_TAG_OFFSET);
     }
-    if (!player_load(data, module.size()) || !player_start(RATE_HZ, 16, 2)) {
+    if (!player_load(data, module.size()) || !player_start({RATE_HZ, 16, 2})) {
         state.SkipWithError("module does not load");
         return;
     }

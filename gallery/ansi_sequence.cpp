@@ -3,6 +3,7 @@
 // final letter) performed.
 #include "articles/data_file.h"
 #include "gallery/ansi_canvas.h"
+#include "gallery/picture_arrival.h"
 #include "platform/dos.h"
 #include "screen/console.h"
 
@@ -125,6 +126,7 @@ uint8_t read_picture_byte() {
     uint8_t b = read_data_byte(interpreter.input);
     // The reader gives 0x1A past the end; a stored 0x1A is an ordinary byte.
     if (b == DATA_END_BYTE && std::feof(interpreter.input)) interpreter.input_ended = true;
+    if (picture_arrival.active && !interpreter.input_ended) picture_byte_arrived();
     return b;
 }
 

@@ -2,8 +2,10 @@
 
 #include "articles/data_file.h"
 #include "gallery/ansi_canvas.h"
+#include "gallery/picture_arrival.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
+#include "platform/reader_options.h"
 #include "screen/console.h"
 #include "screen/palette_fader.h"
 
@@ -81,7 +83,7 @@ void browse_picture() {
     }
 }
 
-bool draw_picture(FILE* picture_file, std::string_view title) {
+bool start_picture(FILE* picture_file, std::string_view title) {
     if (!find_record(picture_file, title, PICTURE_LINE_MAX)) {
         pc_trace("picture not found");
         return false;
@@ -91,6 +93,11 @@ bool draw_picture(FILE* picture_file, std::string_view title) {
     interpreter.bold = false;
     console.text_attr = LIGHT_GREY_ON_BLACK;
     clear_window();
+    return true;
+}
+
+bool draw_picture(FILE* picture_file, std::string_view title) {
+    if (!start_picture(picture_file, title)) return false;
     draw_body(picture_file);
     picture_viewer.picture_height = interpreter.row;
     return true;
@@ -102,10 +109,23 @@ void show_picture(std::string_view title) {
     FILE* file = dos_open_read(PICTURE_FILE_NAME, &error);
     if (file == nullptr) fatal_runtime_error(error);
     std::setvbuf(file, read_block.data(), _IOFBF, read_block.size());
-    bool found = draw_picture(file, title);
-    dos_close(file);
-    if (!found) return;
-    fade_in(10);
+    if (reader_options.baud == 0) {
+        bool found = draw_picture(file, title);
+        dos_close(file);
+        if (!found) return;
+        fade_in(10);
+    } else {
+        // At a modem's pace the cleared screen fades in first and the picture
+        // is drawn on it as it comes; then all is as above.
+        bool found = start_picture(file, title);
+        if (found) {
+            fade_in(10);
+            draw_body_arriving(file, reader_options.baud);
+            picture_viewer.picture_height = interpreter.row;
+        }
+        dos_close(file);
+        if (!found) return;
+    }
     browse_picture();
     fade_out(25);
 }

@@ -17,10 +17,15 @@ struct PictureViewer {
 
 extern PictureViewer picture_viewer;
 
-// Finds the picture whose index title is title in "PICS.DAT", draws it and lets
-// the reader scroll it; leaves the screen faded out. A title not in the file
+// Finds the picture whose index title is title in "PICS.DAT", draws it (at the
+// line rate of --baud, when given) and lets the reader scroll it; leaves the
+// screen faded out. A title not in the file
 // shows nothing and returns at once.
 void show_picture(std::string_view title);
+// Finds the picture whose index title is title in picture_file, opened afresh,
+// and makes ready to draw its body: colours reset, console cleared. False when
+// no title line matches.
+bool start_picture(FILE* picture_file, std::string_view title);
 // Finds the picture whose index title is title in picture_file, opened afresh,
 // and draws it into the canvas as the viewer does: colours
 // reset, console cleared, picture_height set. False when no title line matches.

@@ -45,3 +45,17 @@ void normalise_mod_tag(uint8_t tag[4]) {
     // "TDZn" included; the rest it refuses.
     if (mod_tag_channels(tag) == 0) std::memcpy(tag, "M.K.", 4);
 }
+
+int module_channels(ModuleFormat format, const uint8_t* head, size_t head_bytes) {
+    if (format == ModuleFormat::MOD && head_bytes >= MODULE_HEAD_BYTES)
+        return mod_tag_channels(head + MOD_TAG_OFFSET);
+    // An S3M's 32 channel settings: below 128 a channel in use.
+    constexpr size_t S3M_CHANNELS_OFFSET = 64;
+    constexpr size_t S3M_CHANNEL_COUNT = 32;
+    int channels = 0;
+    if (format == ModuleFormat::S3M && head_bytes >= S3M_CHANNELS_OFFSET + S3M_CHANNEL_COUNT) {
+        for (size_t c = 0; c < S3M_CHANNEL_COUNT; c++)
+            channels += head[S3M_CHANNELS_OFFSET + c] < 128;
+    }
+    return channels;
+}

@@ -19,6 +19,10 @@ ModuleFormat identify_module(const uint8_t* head, size_t head_bytes);
 // that can be read.
 int mod_tag_channels(const uint8_t tag[4]);
 
+// The channels a tune of format plays on, from its first bytes (a MOD's tag
+// normalised already): a sound card needs a voice for each.
+int module_channels(ModuleFormat format, const uint8_t* head, size_t head_bytes);
+
 // Rewrites the tag of an identified MOD in place into one the player reads:
 // a tag with no readable channel count ("xCHN", "0CHN", "A1CH", "TDZx")
 // becomes the four-channel "M.K."; the others stay as they are.

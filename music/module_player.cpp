@@ -10,9 +10,6 @@ namespace {
 
 // Frames mixed per library call: a small buffer on the audio thread's stack.
 constexpr size_t CHUNK_FRAMES = 512;
-// Linear interpolation: the sound of the cards of the time, at a fraction of
-// the library's default eight-tap filter's cost.
-constexpr int LINEAR_INTERPOLATION = 2;
 
 openmpt_module* player_module() {
     return static_cast<openmpt_module*>(module_player.module);
@@ -39,17 +36,23 @@ bool player_load(const uint8_t* data, size_t byte_count) {
     return true;
 }
 
-bool player_start(int rate_hz, int bits, int channels) {
-    if (module_player.module == nullptr || !player_format_supported(bits, channels)) return false;
+bool player_start(const ReplayShape& shape) {
+    if (module_player.module == nullptr || !player_shape_supported(shape)) return false;
     openmpt_module* module = player_module();
-    // -1: at the song's end the player starts it again, for ever.
+    // -1: at the song's end the player starts it again, for ever. The Amiga
+    // resampler (the library's model of the Amiga's sound chip) replaces the
+    // interpolation filter.
     if (openmpt_module_set_repeat_count(module, -1) == 0 ||
         openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
-                                        LINEAR_INTERPOLATION) == 0) {
+                                        shape.filter_taps) == 0 ||
+        openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
+                                        shape.stereo_separation_percent) == 0 ||
+        openmpt_module_ctl_set_boolean(module, "render.resampler.emulate_amiga",
+                                       shape.amiga ? 1 : 0) == 0) {
         return false;
     }
     openmpt_module_set_position_order_row(module, 0, 0);
-    player_mark_started(rate_hz, bits, channels);
+    player_mark_started(shape);
     return true;
 }
 
@@ -67,6 +70,7 @@ void player_mix(uint8_t* out, size_t byte_count) {
             if (module_player.bits == 16) {
                 std::memcpy(out + done, chunk, samples * 2);
             } else {
+                // The top 8 bits, as an 8-bit card's mixer kept them.
                 for (size_t i = 0; i < samples; i++)
                     out[done + i] = static_cast<uint8_t>(chunk[i] >> 8);
             }

@@ -2,9 +2,11 @@
 
 #include "music/module_format.h"
 #include "music/module_player.h"
+#include "music/replay_shape.h"
 #include "platform/audio_out.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
+#include "platform/reader_options.h"
 #include "screen/console.h"
 
 #include <algorithm>
@@ -17,20 +19,19 @@ SoundKit sound_kit;
 
 namespace {
 
-int output_bits() {
-    return sound_kit.settings.output_bits != 0 ? sound_kit.settings.output_bits : 16;
-}
-
-int output_channels() {
-    return sound_kit.settings.output_channels != 0 ? sound_kit.settings.output_channels : 2;
-}
-
-int mixing_rate_hz() {
-    return std::clamp(sound_kit.settings.mixing_rate_hz, MIN_MIXING_RATE_HZ, MAX_MIXING_RATE_HZ);
-}
-
+// The output takes the tune as the card made it and brings it to the host's
+// device, whose rate and format may differ.
 bool open_host(AudioDriver driver) {
-    return audio_open(driver, mixing_rate_hz(), output_bits(), output_channels());
+    const ReplayShape& shape = sound_kit.shape;
+    return audio_open(driver, shape.rate_hz, shape.bits, shape.channels);
+}
+
+std::string shape_text(const ReplayShape& shape) {
+    std::string text = std::to_string(shape.rate_hz) + " Hz " + std::to_string(shape.bits) +
+                       "-bit " + (shape.channels == 1 ? "mono" : "stereo") + ", filter " +
+                       std::to_string(shape.filter_taps);
+    if (shape.amiga) text += " amiga";
+    return text + ", separation " + std::to_string(shape.stereo_separation_percent) + "%";
 }
 
 SoundOutput choose_output() {
@@ -62,6 +63,19 @@ const char* output_name(SoundOutput output) {
         case SoundOutput::NONE: break;
     }
     return "none";
+}
+
+// The Gravis Ultrasound's rate depends on the tune's channels: the output,
+// opened before the tune was known, is opened again at the lower rate.
+void fit_shape_to_tune(int channels) {
+    ReplayShape tuned = shape_for_tune(sound_kit.shape, sound_kit.settings.device, channels);
+    if (tuned.rate_hz == sound_kit.shape.rate_hz) return;
+    sound_kit.shape = tuned;
+    pc_trace("mixing " + shape_text(sound_kit.shape));
+    if (sound_kit.output != SoundOutput::HOST && sound_kit.output != SoundOutput::DUMMY) return;
+    AudioDriver driver =
+        sound_kit.output == SoundOutput::HOST ? AudioDriver::HOST : AudioDriver::DUMMY;
+    if (!open_host(driver)) sound_fail("Unable to start playing");
 }
 
 // The whole file, or the kit's message for why it cannot be had.
@@ -106,9 +120,11 @@ void sound_read_environment() {
 
 void sound_init() {
     pc_trace("sound_init");
+    sound_kit.shape = replay_shape(sound_kit.settings, reader_options);
     sound_kit.output = choose_output();
     sound_kit.started = true;
     pc_trace(std::string("sound device ") + output_name(sound_kit.output));
+    pc_trace("mixing " + shape_text(sound_kit.shape));
 }
 
 TuneHandle sound_play_tune(const char* name, [[maybe_unused]] int extra_channels) {
@@ -125,9 +141,10 @@ TuneHandle sound_play_tune(const char* name, [[maybe_unused]] int extra_channels
         normalise_mod_tag(&bytes[MOD_TAG_OFFSET]);
     }
 
+    fit_shape_to_tune(module_channels(format, bytes.data(), bytes.size()));
     audio_lock();
     bool loaded = player_load(bytes.data(), bytes.size());
-    bool playing = loaded && player_start(mixing_rate_hz(), output_bits(), output_channels());
+    bool playing = loaded && player_start(sound_kit.shape);
     audio_unlock();
     if (!playing) sound_fail(loaded ? "Unable to start playing" : "Invalid module file");
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "music/midas_options.h"
+#include "music/module_player.h"
 
 #include <cstdint>
 
@@ -22,15 +23,13 @@ struct SoundKit {
     SoundSettings settings;
     bool started = false;
     SoundOutput output = SoundOutput::NONE;
-    TuneHandle tune; // the loaded tune, if any
+    ReplayShape shape; // how the tune is mixed, chosen by sound_init
+    TuneHandle tune;   // the loaded tune, if any
     int tunes_played = 0;
 };
 
 extern SoundKit sound_kit;
 
-// Mixing rates the player takes; others are brought to the nearer end.
-constexpr int MIN_MIXING_RATE_HZ = 8000;
-constexpr int MAX_MIXING_RATE_HZ = 48000;
 // Larger tune files are refused rather than read whole into memory.
 constexpr long MAX_TUNE_FILE_BYTES = 64L * 1024 * 1024;
 

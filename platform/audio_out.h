@@ -13,9 +13,10 @@
 struct AudioOut {
     bool driver_started = false; // the output's driver is initialised
     uint32_t device = 0;         // the open SDL device, 0 when none
-    int rate_hz = 0;
+    int rate_hz = 0;             // the format the mixer is asked for: the sound card's
     int bits = 0;
     int channels = 0;
+    int device_rate_hz = 0; // the host device's rate, where the output converts to it
 };
 
 extern AudioOut audio_out;
@@ -26,7 +27,9 @@ enum class AudioDriver : uint8_t {
 };
 
 // Opens the output and starts it, the callback pulling sound from
-// audio_render. False (quietly) when the driver or the device cannot be opened.
+// audio_render in this format (rate_hz, 8 or 16 bits, 1 or 2 channels); the
+// output converts it to whatever the host's device takes. False (quietly) when the driver or the
+// device cannot be opened.
 bool audio_open(AudioDriver driver, int rate_hz, int bits, int channels);
 // Keeps the audio thread out while the main thread changes what it mixes.
 void audio_lock();

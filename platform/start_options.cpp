@@ -3,6 +3,7 @@
 #include "platform/build_config.h"
 #include "platform/dos.h"
 #include "platform/place_way.h"
+#include "platform/reader_options.h"
 
 #include <cerrno>
 #include <climits>
@@ -96,7 +97,9 @@ StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
         options->issue_dir = args[++*i];
         if (options->issue_dir.empty()) return StartOptionResult::MISSING_VALUE;
     } else {
-        return take_way_option(args, i, options);
+        StartOptionResult way = take_way_option(args, i, options);
+        if (way != StartOptionResult::NOT_MINE) return way;
+        return take_reader_option(args, i, &options->error);
     }
     ++*i;
     return StartOptionResult::TAKEN;

@@ -14,13 +14,14 @@ struct StartOptions {
     std::string issue_dir; // empty: no --issue
     Place goto_place;      // kind NONE: no --goto
     TuneChoice tune = TuneChoice::NONE;
-    std::string error; // what was wrong with the last option refused
+    std::string error; // why the last option refused was refused (BAD_VALUE)
 };
 
 enum class StartOptionResult { NOT_MINE, TAKEN, MISSING_VALUE, BAD_VALUE };
 
 // Takes the option at args[*i] (with its value, advancing *i past it) when it
-// is one of ours; options->error says what is wrong when it is refused.
+// is one of ours, the reader's choices (reader_options.h) included;
+// options->error says what is wrong when it is refused.
 StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
                                     StartOptions* options);
 

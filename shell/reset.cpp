@@ -5,6 +5,7 @@
 #include "articles/title_index.h"
 #include "articles/viewer_state.h"
 #include "gallery/ansi_canvas.h"
+#include "gallery/picture_arrival.h"
 #include "gallery/picture_viewer.h"
 #include "music/module_player.h"
 #include "music/music_menu.h"
@@ -39,6 +40,7 @@ void reset_gallery() {
     canvas = AnsiCanvas{};
     interpreter = AnsiInterpreter{};
     picture_viewer = PictureViewer{};
+    picture_arrival = PictureArrival{};
 }
 
 } // namespace

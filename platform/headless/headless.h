@@ -21,6 +21,7 @@ struct Headless {
     std::string dump_path;
     std::string png_path; // the final screen as a picture
     FILE* trace = nullptr;
+    int64_t stop_at_ms = -1; // the run ends when the virtual clock reaches it; -1: never
 };
 
 extern Headless headless;
@@ -29,5 +30,5 @@ extern Headless headless;
 bool parse_scripted_keys(std::string_view text, std::vector<ScriptedKey>* keys, std::string* error);
 
 // The screen, its attributes and the machine state as the dump file shows them.
-// end is "exit N" or "waiting for key".
+// end is "exit N", "waiting for key" or "stopped".
 std::string headless_dump(std::string_view end);

@@ -6,6 +6,7 @@
 #include "platform/screen_text.h"
 #include "platform/vga/screen_png.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -232,7 +233,14 @@ void frontend_poll_keys() {
 
 void frontend_pause_ms(uint32_t ms) {
     trace_line("delay " + std::to_string(ms));
-    headless.now_ms += ms;
+    uint64_t until = headless.now_ms + ms;
+    if (headless.stop_at_ms >= 0 && until >= static_cast<uint64_t>(headless.stop_at_ms)) {
+        // The screen as it stands in the middle of the pause.
+        headless.now_ms = std::max(headless.now_ms, static_cast<uint64_t>(headless.stop_at_ms));
+        trace_line("end stopped");
+        end_run("stopped", 0);
+    }
+    headless.now_ms = until;
     type_due_keys();
 }
 

@@ -2,18 +2,20 @@
 #include "platform/frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "platform/reader_options.h"
 #include "platform/start_options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* USAGE = "usage: lucidawn-headless [--keys KEYS] [--dump FILE] [--png FILE] "
-                              "[--trace FILE] [--goto PLACE] [--tune TUNE] [--issue DIR] [--] "
-                              "[ARG...]\n";
+constexpr const char* USAGE = "usage: lucidawn-headless [--keys KEYS] [--stop-at MS] [--dump FILE] "
+                              "[--png FILE] [--trace FILE] [--goto PLACE] [--tune TUNE] "
+                              "[--issue DIR] [--] [ARG...]\n";
 
 int usage() {
     std::fputs(USAGE, stderr);
@@ -23,22 +25,24 @@ int usage() {
 std::string help_text() {
     return std::string(USAGE) +
            "Runs the reader against an emulated PC alone, with scripted keys and a\n"
-           "virtual clock. ARG... is the reader's own command line (-v, --issue DIR).\n"
+           "virtual clock. ARG... is the reader's own command line (-v, --issue DIR, ...).\n"
            "\n"
            "  --keys KEYS   key presses separated by blanks: a character (q, 2), a name\n"
            "                (enter esc up down left right home end pgup pgdn ins del\n"
            "                f1-f10 tab space backspace) or #NNN for the byte NNN; TOKEN@MS\n"
            "                types it when the virtual clock reaches MS\n"
+           "  --stop-at MS  end the run when the virtual clock reaches MS, in a pause\n"
            "  --dump FILE   write the final screen, its attributes and the PC's state\n"
            "  --png FILE    write the final screen as a 720x400 PNG\n"
            "  --trace FILE  write one line per event with its virtual time\n" +
-           START_OPTIONS_HELP +
+           START_OPTIONS_HELP + READER_OPTIONS_HELP +
            "\n"
            "With --goto or --tune the keys of KEYS follow the way there, and the virtual\n"
            "clock counts from the place.\n"
            "\n"
-           "Exit status: the program's, or 0 when the run ended waiting for a key;\n"
-           "64 for a usage error; 66 when the trace cannot be written or DIR entered.\n";
+           "Exit status: the program's, or 0 when the run ended waiting for a key or at\n"
+           "--stop-at; 64 for a usage error; 66 when the trace cannot be written or DIR\n"
+           "entered.\n";
 }
 
 } // namespace
@@ -71,6 +75,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "lucidawn-headless: %s\n", error.c_str());
                 return EXIT_USAGE;
             }
+        } else if (arg == "--stop-at") {
+            char* end = nullptr;
+            headless.stop_at_ms = std::strtoll(value, &end, 10);
+            if (*value < '0' || *value > '9' || *end != '\0') return usage();
         } else if (arg == "--dump") {
             headless.dump_path = value;
         } else if (arg == "--png") {

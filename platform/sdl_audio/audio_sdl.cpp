@@ -1,38 +1,90 @@
-// The audio output through SDL2: SDL's audio thread pulls the sound.
+// The audio output through SDL2: SDL's audio thread pulls the sound. The
+// device is opened in the host's own format (16-bit stereo, at least CD rate,
+// or the device's rate); what the mixer makes in the sound card's format
+// (8-bit, mono, a lower rate) is converted to it on the way.
 #include "platform/audio_out.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 // Frames per callback: about 46 ms at 44.1 kHz, few wake-ups while waiting at a menu.
 constexpr Uint16 CALLBACK_FRAMES = 2048;
+// The rate asked of the device when the card's is lower: the CD's.
+constexpr int HOST_RATE_HZ = 44100;
+// The card's frames mixed at a time into the conversion.
+constexpr int CARD_BLOCK_FRAMES = 512;
+
+struct Conversion {
+    SDL_AudioStream* stream = nullptr; // null: the card's format is the device's
+    int card_frame_bytes = 0;
+    std::vector<Uint8> block; // one block of the card's samples
+};
+
+Conversion conversion;
 
 void sdl_audio_callback(void*, Uint8* stream, int len) {
-    audio_render(stream, len);
+    Conversion& c = conversion;
+    if (c.stream == nullptr) {
+        audio_render(stream, len);
+        return;
+    }
+    while (SDL_AudioStreamAvailable(c.stream) < len) {
+        audio_render(c.block.data(), static_cast<int>(c.block.size()));
+        if (SDL_AudioStreamPut(c.stream, c.block.data(), static_cast<int>(c.block.size())) != 0)
+            break;
+    }
+    int got = SDL_AudioStreamGet(c.stream, stream, len);
+    if (got < len)
+        SDL_memset(stream + std::max(got, 0), 0, static_cast<size_t>(len - std::max(got, 0)));
+}
+
+void end_conversion() {
+    if (conversion.stream != nullptr) SDL_FreeAudioStream(conversion.stream);
+    conversion = Conversion{};
 }
 
 } // namespace
 
 bool audio_open(AudioDriver driver, int rate_hz, int bits, int channels) {
     audio_shutdown();
+    // libsamplerate's sinc converter, when SDL finds it: SDL's own leaves images
+    // of a card's lower rate above its band. SDL_AUDIO_RESAMPLING_MODE wins.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_RESAMPLING_MODE, "medium", SDL_HINT_DEFAULT);
     if (SDL_AudioInit(driver == AudioDriver::DUMMY ? "dummy" : nullptr) != 0) return false;
     audio_out.driver_started = true;
 
+    SDL_AudioFormat card_format = bits == 8 ? AUDIO_S8 : AUDIO_S16SYS;
     SDL_AudioSpec wanted{};
-    wanted.freq = rate_hz;
-    wanted.format = bits == 8 ? AUDIO_S8 : AUDIO_S16SYS;
-    wanted.channels = static_cast<Uint8>(channels);
+    wanted.freq = std::max(rate_hz, HOST_RATE_HZ);
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
     wanted.samples = CALLBACK_FRAMES;
     wanted.callback = sdl_audio_callback;
     SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts to whatever the device really takes.
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    // The device may keep its own rate; SDL converts the format if it must.
+    SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
         audio_shutdown();
         return false;
     }
+    if (card_format != AUDIO_S16SYS || channels != 2 || rate_hz != obtained.freq) {
+        conversion.stream = SDL_NewAudioStream(card_format, static_cast<Uint8>(channels), rate_hz,
+                                               AUDIO_S16SYS, 2, obtained.freq);
+        if (conversion.stream == nullptr) {
+            SDL_CloseAudioDevice(device);
+            audio_shutdown();
+            return false;
+        }
+        conversion.card_frame_bytes = bits / 8 * channels;
+        conversion.block.resize(
+            static_cast<size_t>(CARD_BLOCK_FRAMES * conversion.card_frame_bytes));
+    }
     audio_out_opened(device, rate_hz, bits, channels);
+    audio_out.device_rate_hz = obtained.freq;
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
@@ -48,6 +100,7 @@ void audio_unlock() {
 void audio_shutdown() {
     // Waits for the callback to return; no sound is asked for afterwards.
     if (audio_out.device != 0) SDL_CloseAudioDevice(audio_out.device);
+    end_conversion();
     if (audio_out.driver_started) SDL_AudioQuit();
     audio_out = AudioOut{};
 }

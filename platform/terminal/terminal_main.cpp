@@ -1,6 +1,7 @@
 // lucidawn: the reader in the user's terminal.
 #include "platform/frontend.h"
 #include "platform/pc.h"
+#include "platform/reader_options.h"
 #include "platform/start_options.h"
 #include "platform/terminal/terminal.h"
 #include "platform/window_choice.h"
@@ -20,7 +21,7 @@ std::string help_text() {
                        "  -v            no palette fades (as the first of the other arguments)\n"
                        "  --window      read in a desktop window instead (lucidawn-window)\n"
                        "  --aspect      in the window, the 4:3 shape of a CRT\n") +
-           START_OPTIONS_HELP +
+           START_OPTIONS_HELP + READER_OPTIONS_HELP +
            "\n"
            "Keys: arrows, PgUp/PgDn, Home/End to move, Enter to open, Esc to go back,\n"
            "F1 for help in an article, Ctrl-C to quit at once.\n"

@@ -53,8 +53,8 @@ mergeInto(LibraryManager.library, {
       });
     });
   },
-  web_tune_start: function () {
-    Module.page.tuneStart();
+  web_tune_start: function (bits, filterTaps, amiga, separation) {
+    Module.page.tuneStart({ bits: bits, filterTaps: filterTaps, amiga: amiga !== 0, separation: separation });
   },
   web_tune_stop: function () {
     Module.page.tuneStop();

@@ -173,7 +173,11 @@ function startReplayer(context, channels) {
     });
     node.port.onmessage = (event) => {
       const message = event.data;
-      if (message.ready) {
+      if (message.ready && audio.context !== context) {
+        // Opened again at another rate meanwhile (an Ultrasound's tune of many
+        // channels): this replayer's context is closed.
+        resolve(null);
+      } else if (message.ready) {
         node.connect(context.destination);
         audio.node = node;
         resolve(node);
@@ -337,9 +341,9 @@ const page = {
     });
     return withPatience(verdict, true, 'read the tune');
   },
-  tuneStart() {
+  tuneStart(shape) {
     if (!audio.node) return;
-    audio.node.port.postMessage({ start: true });
+    audio.node.port.postMessage({ start: shape });
     // Refused outside a key press in some browsers: the next key resumes it.
     quietly(audio.context.resume());
   },

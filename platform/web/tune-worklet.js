@@ -1,12 +1,15 @@
 // The tune's replayer on the page's audio thread: libopenmpt compiled to
 // WebAssembly (the build the chiptune3 package ships, vendored into the site)
 // mixing straight into WebAudio's buffers. The page sends {load: bytes},
-// {start: true} and {stop: true}; it hears {ready}, {failed} and {loaded}.
+// {start: shape} and {stop: true}; it hears {ready}, {failed} and {loaded}.
+// The shape is the sound card's: {bits, filterTaps, amiga, separation}; the
+// context's rate and the node's channels are the card's too, and the browser
+// converts them to its device's.
 import createLibopenmpt from './vendor/chiptune3/libopenmpt.worklet.js';
 
+const RENDER_STEREOSEPARATION_PERCENT = 2;
 const RENDER_INTERPOLATIONFILTER_LENGTH = 3;
-// Linear interpolation, as the native editions mix.
-const LINEAR_INTERPOLATION = 2;
+const AMIGA_RESAMPLER = 'render.resampler.emulate_amiga';
 // WebAudio's render quantum.
 const MAX_FRAMES = 128;
 
@@ -21,6 +24,7 @@ class TuneProcessor extends AudioWorkletProcessor {
     this.left = 0;
     this.right = 0;
     this.playing = false;
+    this.eightBit = false;
     this.port.onmessage = (event) => this.command(event.data);
     library.then(
       (lib) => {
@@ -35,7 +39,7 @@ class TuneProcessor extends AudioWorkletProcessor {
 
   command(message) {
     if (message.load) this.port.postMessage({ loaded: this.load(message.load) });
-    else if (message.start) this.playing = this.module !== 0;
+    else if (message.start) this.start(message.start);
     else if (message.stop) this.unload();
   }
 
@@ -51,8 +55,29 @@ class TuneProcessor extends AudioWorkletProcessor {
     if (this.module === 0) return false;
     // -1: the song starts again at its end, for ever.
     lib._openmpt_module_set_repeat_count(this.module, -1);
-    lib._openmpt_module_set_render_param(this.module, RENDER_INTERPOLATIONFILTER_LENGTH, LINEAR_INTERPOLATION);
     return true;
+  }
+
+  start(shape) {
+    if (this.module === 0) return;
+    const lib = this.lib;
+    lib._openmpt_module_set_render_param(this.module, RENDER_INTERPOLATIONFILTER_LENGTH, shape.filterTaps);
+    lib._openmpt_module_set_render_param(this.module, RENDER_STEREOSEPARATION_PERCENT, shape.separation);
+    const name = lib._malloc(AMIGA_RESAMPLER.length + 1);
+    for (let i = 0; i < AMIGA_RESAMPLER.length; i++) lib.HEAPU8[name + i] = AMIGA_RESAMPLER.charCodeAt(i);
+    lib.HEAPU8[name + AMIGA_RESAMPLER.length] = 0;
+    lib._openmpt_module_ctl_set_boolean(this.module, name, shape.amiga ? 1 : 0);
+    lib._free(name);
+    this.eightBit = shape.bits === 8;
+    this.playing = true;
+  }
+
+  // The top 8 bits of each sample, as an 8-bit card's mixer kept them (the
+  // native mixer cuts its 16-bit samples the same way).
+  static cutTo8Bits(samples) {
+    for (let i = 0; i < samples.length; i++) {
+      samples[i] = Math.max(-128, Math.min(127, Math.floor(samples[i] * 128))) / 128;
+    }
   }
 
   unload() {
@@ -72,6 +97,7 @@ class TuneProcessor extends AudioWorkletProcessor {
       : lib._openmpt_module_read_float_stereo(this.module, sampleRate, frames, this.left, this.right);
     output[0].set(lib.HEAPF32.subarray(this.left / 4, this.left / 4 + mixed));
     if (!mono) output[1].set(lib.HEAPF32.subarray(this.right / 4, this.right / 4 + mixed));
+    if (this.eightBit) for (const channel of output) TuneProcessor.cutTo8Bits(channel);
     return true;
   }
 }

@@ -39,6 +39,8 @@ int web_audio_open(int rate_hz, int channels);
 void web_audio_close();
 // Hands the module to the replayer; 1 when it could read it.
 int web_tune_load(const uint8_t* data, size_t byte_count);
-void web_tune_start();
+// Starts the loaded tune: 8 or 16 bits, libopenmpt's interpolation filter
+// length, its Amiga resampler (0 or 1) and stereo separation in percent.
+void web_tune_start(int bits, int filter_taps, int amiga, int stereo_separation_percent);
 void web_tune_stop();
 }

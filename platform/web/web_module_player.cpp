@@ -24,12 +24,13 @@ bool player_load(const uint8_t* data, size_t byte_count) {
     return true;
 }
 
-bool player_start(int rate_hz, int bits, int channels) {
-    if (module_player.module == nullptr || !player_format_supported(bits, channels)) return false;
-    // The rate and the channel count are the output's (audio_open); 8-bit
-    // samples are not made: WebAudio mixes in floating point.
-    web_tune_start();
-    player_mark_started(rate_hz, bits, channels);
+bool player_start(const ReplayShape& shape) {
+    if (module_player.module == nullptr || !player_shape_supported(shape)) return false;
+    // The rate and the channel count are the page's context's and the
+    // replayer's (audio_open); the replayer cuts its samples to 8 bits itself.
+    web_tune_start(shape.bits, shape.filter_taps, shape.amiga ? 1 : 0,
+                   shape.stereo_separation_percent);
+    player_mark_started(shape);
     return true;
 }
 

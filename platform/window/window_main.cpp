@@ -1,6 +1,7 @@
 // lucidawn-window: the reader in a desktop window (also lucidawn --window).
 #include "platform/frontend.h"
 #include "platform/pc.h"
+#include "platform/reader_options.h"
 #include "platform/start_options.h"
 #include "platform/window/window.h"
 #include "platform/window_choice.h"
@@ -19,7 +20,7 @@ std::string help_text() {
                "\n"
                "  -v            no palette fades (as the first of the other arguments)\n"
                "  --aspect      the 4:3 shape of a CRT\n") +
-           START_OPTIONS_HELP + "See lucidawn(1).\n";
+           START_OPTIONS_HELP + READER_OPTIONS_HELP + "See lucidawn(1).\n";
 }
 
 } // namespace

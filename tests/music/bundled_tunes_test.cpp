@@ -28,7 +28,7 @@ TEST_P(BundledTuneTest, LoadsAndPlaysAMinuteWithoutEnding) {
     ASSERT_NE(format, ModuleFormat::UNKNOWN);
     if (format == ModuleFormat::MOD) normalise_mod_tag(data + MOD_TAG_OFFSET);
     ASSERT_TRUE(player_load(data, bytes.size()));
-    ASSERT_TRUE(player_start(RATE_HZ, 16, 2));
+    ASSERT_TRUE(player_start({RATE_HZ, 16, 2}));
 
     std::vector<uint8_t> window(RATE_HZ * BYTES_PER_FRAME * WINDOW_SECONDS);
     for (int second = 0; second < 60; second += WINDOW_SECONDS) {

@@ -45,7 +45,7 @@ TEST_F(ModulePlayerTest, EveryAcceptedSignatureLoadsAndSounds) {
     for (const SignatureCase& c : cases) {
         SCOPED_TRACE(c.tag);
         ASSERT_TRUE(load_like_the_kit(make_mod(c.tag, c.channels)));
-        ASSERT_TRUE(player_start(44100, 16, 2));
+        ASSERT_TRUE(player_start({44100, 16, 2}));
         std::vector<uint8_t> sound(44100 * 4 / 2);
         player_mix(sound.data(), sound.size());
         EXPECT_GT(nonzero_bytes(sound), sound.size() / 4);
@@ -55,7 +55,7 @@ TEST_F(ModulePlayerTest, EveryAcceptedSignatureLoadsAndSounds) {
 
 TEST_F(ModulePlayerTest, S3mLoadsAndSounds) {
     ASSERT_TRUE(load_like_the_kit(make_s3m()));
-    ASSERT_TRUE(player_start(44100, 16, 2));
+    ASSERT_TRUE(player_start({44100, 16, 2}));
     std::vector<uint8_t> sound(44100 * 4 / 2);
     player_mix(sound.data(), sound.size());
     EXPECT_GT(nonzero_bytes(sound), sound.size() / 4);
@@ -76,7 +76,7 @@ TEST_F(ModulePlayerTest, TruncatedModules) {
     for (size_t size : {size_t{1084}, size_t{1084 + 512}}) {
         SCOPED_TRACE(size);
         ASSERT_TRUE(load_like_the_kit(make_mod("M.K.", 4).substr(0, size)));
-        ASSERT_TRUE(player_start(44100, 16, 2));
+        ASSERT_TRUE(player_start({44100, 16, 2}));
         std::vector<uint8_t> sound(44100 * 4);
         player_mix(sound.data(), sound.size());
         EXPECT_EQ(nonzero_bytes(sound), 0u); // no sample data: nothing to hear
@@ -97,7 +97,7 @@ TEST_F(ModulePlayerTest, OutputFormatsFillTheWholeBuffer) {
         SCOPED_TRACE(std::to_string(c.rate_hz) + " Hz " + std::to_string(c.bits) + " bit " +
                      std::to_string(c.channels));
         ASSERT_TRUE(load_like_the_kit(make_mod("M.K.", 4)));
-        ASSERT_TRUE(player_start(c.rate_hz, c.bits, c.channels));
+        ASSERT_TRUE(player_start({c.rate_hz, c.bits, c.channels}));
         EXPECT_EQ(module_player.bytes_per_frame, c.bits / 8 * c.channels);
         std::vector<uint8_t> sound(static_cast<size_t>(c.rate_hz * c.bits / 8 * c.channels), 0);
         player_mix(sound.data(), sound.size());
@@ -121,7 +121,7 @@ TEST_F(ModulePlayerTest, SilenceWhenNothingPlays) {
 
 TEST_F(ModulePlayerTest, UnloadTwiceIsHarmless) {
     ASSERT_TRUE(load_like_the_kit(make_mod("M.K.", 4)));
-    ASSERT_TRUE(player_start(44100, 16, 2));
+    ASSERT_TRUE(player_start({44100, 16, 2}));
     player_unload();
     player_unload();
     EXPECT_EQ(module_player.module, nullptr);

@@ -1,5 +1,6 @@
 #include "tests/support/synthetic_modules.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -112,4 +113,33 @@ std::string make_s3m() {
     packed += rows;
     s3m.replace(PATTERN_AT, packed.size(), packed);
     return s3m + square_wave(0xE0, 0x20);
+}
+
+std::string make_tone_mod(std::string_view loop, int period, int channels) {
+    std::string mod(1084, '\0');
+    mod.replace(0, 4, "tone");
+    size_t sample = 20;
+    mod.replace(sample, 4, "tone");
+    int words = static_cast<int>(loop.size() / 2);
+    put_be16(&mod, sample + 22, words);
+    mod[sample + 25] = 64;
+    put_be16(&mod, sample + 28, words);
+    mod[950] = 1;
+    mod[951] = 127;
+    mod.replace(1080, 4, channels == 4 ? "M.K." : std::to_string(channels) + "CH");
+    std::string pattern(static_cast<size_t>(ROWS * channels * 4), '\0');
+    pattern[0] = static_cast<char>(period >> 8);
+    pattern[1] = static_cast<char>(period & 0xFF);
+    pattern[2] = 0x10; // sample 1
+    return mod + pattern + std::string(loop);
+}
+
+std::string sine_loop(int points, int amplitude) {
+    std::string loop(static_cast<size_t>(points), '\0');
+    for (int i = 0; i < points; i++) {
+        double phase = 2 * M_PI * i / points;
+        loop[static_cast<size_t>(i)] =
+            static_cast<char>(static_cast<int8_t>(std::lround(amplitude * std::sin(phase))));
+    }
+    return loop;
 }

@@ -3,6 +3,7 @@
 #include "platform/frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "platform/reader_options.h"
 #include "screen/console.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 
 void reset_machine(std::string_view keys) {
     lucidawn_reset();
+    // The command line's choices are no machine state: each test starts without them.
+    reader_options = ReaderOptions{};
     std::string error;
     EXPECT_TRUE(parse_scripted_keys(keys, &headless.keys, &error)) << error;
     console_init();
@@ -162,12 +165,14 @@ CommandRun run_command(const std::string& dir, const std::string& executable,
 }
 
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
-                         const std::vector<std::string>& program_args, int timeout_s) {
+                         const std::vector<std::string>& program_args, int timeout_s,
+                         const std::vector<std::string>& headless_args) {
     HeadlessRun run;
     std::string dump_path = dir + "/.dump";
     std::string trace_path = dir + "/.trace";
-    std::vector<std::string> args = {"--keys",  keys,       "--dump", dump_path,
-                                     "--trace", trace_path, "--"};
+    std::vector<std::string> args = {"--keys", keys, "--dump", dump_path, "--trace", trace_path};
+    args.insert(args.end(), headless_args.begin(), headless_args.end());
+    args.push_back("--");
     args.insert(args.end(), program_args.begin(), program_args.end());
     CommandRun command = run_command(dir, LUCIDAWN_HEADLESS_EXE, args, timeout_s);
     run.exit_code = command.exit_code;

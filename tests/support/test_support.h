@@ -50,11 +50,12 @@ struct CommandRun {
 CommandRun run_command(const std::string& dir, const std::string& executable,
                        const std::vector<std::string>& args, int timeout_s = 0);
 
-// Runs lucidawn-headless in directory dir with --keys keys and the given
-// program arguments; a run that could hang is killed after timeout_s seconds
-// (0: never) and then exits with 137.
+// Runs lucidawn-headless in directory dir with --keys keys, its own
+// headless_args and the given program arguments; a run that could hang is
+// killed after timeout_s seconds (0: never) and then exits with 137.
 HeadlessRun run_headless(const std::string& dir, const std::string& keys,
-                         const std::vector<std::string>& program_args = {}, int timeout_s = 0);
+                         const std::vector<std::string>& program_args = {}, int timeout_s = 0,
+                         const std::vector<std::string>& headless_args = {});
 
 // s as one word for sh, whatever it holds.
 std::string shell_quote(const std::string& s);

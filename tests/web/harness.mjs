@@ -61,6 +61,7 @@ function tapAudio() {
       const analyser = this.context.createAnalyser();
       analyser.fftSize = 2048;
       connect.call(this, analyser);
+      analyser.source = this;
       window.audioTaps.push(analyser);
     }
     return connect.call(this, target, ...rest);

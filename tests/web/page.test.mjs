@@ -67,6 +67,25 @@ describe('the page draws what --png draws', () => {
   test('nothing went elsewhere and the console stayed clean', () => assertClean(opened.record));
 });
 
+test('a picture arrives at the pace of --baud in the address; a key shows the rest', async () => {
+  const { page, record } = await openPage(browser, server.url, { query: '?-v&--baud=2400' });
+  await settle(page);
+  const keys = [...SILENCE, 'x', 'ArrowDown', 'ArrowDown', 'Enter', 'Enter'];
+  await pressKeys(page, keys);
+  // The first picture takes over ten seconds at 2400 baud: a second in, only
+  // its beginning is on the screen.
+  await sleep(1000);
+  const whole = headlessRgb(headlessKeys(keys), ['-v']);
+  const early = await canvasRgb(page);
+  assert.ok(pixelDifference(early, whole.rgb, whole.width).count > 10000, 'the picture is still arriving');
+  // A key that no view acts on: the rest at once, then the viewer as without the pace.
+  await pressKeys(page, ['x']);
+  await settle(page);
+  const difference = pixelDifference(await canvasRgb(page), whole.rgb, whole.width);
+  assert.equal(difference.count, 0, `pixels differ, the first at ${JSON.stringify(difference.first)}`);
+  assertClean(record);
+});
+
 describe('music', () => {
   // The mixing rate of "MIDAS" is the audio context's.
   const outputs = [
@@ -87,6 +106,60 @@ describe('music', () => {
       assert.equal(await page.evaluate(() => window.lucidawnPage.exitCode), 0);
       const states = await page.evaluate(() => window.audioTaps.map((tap) => tap.context.state));
       assert.deepEqual(states, ['closed'], 'the output is closed');
+      assertClean(record);
+    });
+  }
+
+  // Both sides as the speakers take them, in one render quantum: whether they
+  // are equal, and whether every sample is one of an 8-bit card's levels.
+  async function sides(page) {
+    return page.evaluate(async () => {
+      const tap = window.audioTaps[0];
+      const context = tap.context;
+      const speakers = context.createGain();
+      speakers.channelCount = 2;
+      speakers.channelCountMode = 'explicit';
+      speakers.channelInterpretation = 'speakers';
+      const split = context.createChannelSplitter(2);
+      const left = context.createAnalyser();
+      const right = context.createAnalyser();
+      tap.source.connect(speakers);
+      speakers.connect(split);
+      split.connect(left, 0);
+      split.connect(right, 1);
+      await new Promise((done) => setTimeout(done, 300));
+      const l = new Float32Array(2048);
+      const r = new Float32Array(2048);
+      left.getFloatTimeDomainData(l);
+      right.getFloatTimeDomainData(r);
+      const eightBit = (x) => Math.abs(x * 128 - Math.round(x * 128)) < 1e-6;
+      return {
+        equal: l.every((v, i) => v === r[i]),
+        sounding: l.some((v) => v !== 0),
+        eightBit: l.every(eightBit) && r.every(eightBit),
+        rate: context.sampleRate,
+      };
+    });
+  }
+
+  const cards = [
+    { query: '?-v', rate: 44100, mono: false, eightBit: false },
+    { query: '?-v&MIDAS=-s4', rate: 22050, mono: true, eightBit: true },
+    { query: '?-v&MIDAS=-s1%20-o8', rate: 44100, mono: false, eightBit: true },
+    { query: '?-v&MIDAS=-om&--stereo-separation=0', rate: 44100, mono: true, eightBit: false },
+  ];
+  for (const { query, rate, mono, eightBit } of cards) {
+    test(`the card's shape reaches the speakers (${query})`, async () => {
+      const { page, record } = await openPage(browser, server.url, { query });
+      await settle(page);
+      await pressKeys(page, TUNE_1);
+      await settle(page);
+      assert.ok((await audioLevel(page, 1000)) > 0.01, 'the tune is heard');
+      const measured = await sides(page);
+      assert.ok(measured.sounding, 'sound in the quantum measured');
+      assert.equal(measured.rate, rate);
+      assert.equal(measured.equal, mono, 'left equals right');
+      assert.equal(measured.eightBit, eightBit, 'every sample one of 256 levels');
       assertClean(record);
     });
   }
@@ -167,6 +240,17 @@ describe('the page around the screen', () => {
     assert.equal(state.code, 2);
     assert.match(state.report, /^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n$/);
     assert.match(state.screen, /DOS\/4GW Protected Mode Run-time/, 'the banner stays');
+  });
+
+  test('a bad replay option in the address ends the run with its message and 64', async () => {
+    const { page } = await openPage(browser, server.url, { query: '?-v&--baud=20' });
+    await page.waitForFunction(() => window.lucidawnPage?.hasEnded, { timeout: 30000 });
+    const state = await page.evaluate(() => ({
+      code: window.lucidawnPage.exitCode,
+      report: document.getElementById('stdout').textContent,
+    }));
+    assert.equal(state.code, 64);
+    assert.equal(state.report, 'lucidawn: --baud takes a line rate from 300 to 115200\n');
   });
 
   test('embedded in another page, the screen asks for a click and then has the keyboard', async () => {
