@@ -2,6 +2,7 @@
 
 #include "platform/build_config.h"
 #include "platform/dos.h"
+#include "platform/printable.h"
 
 #include <cerrno>
 #include <climits>
@@ -81,7 +82,7 @@ bool enter_issue_directory(const StartOptions& options, std::string* error) {
         if (dir.empty()) return true; // the program reports the missing files
     }
     if (chdir(dir.c_str()) != 0) {
-        *error = "cannot enter " + dir + ": " + std::strerror(errno);
+        *error = "cannot enter " + printable(dir) + ": " + std::strerror(errno);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // drawn again only when the screen, the DAC, the cursor or a visible blink
 // phase changed; a window that was only exposed or resized gets the texture
 // copied out again.
+#include "platform/printable.h"
 #include "platform/window/window.h"
 #include "platform/window/window_layout.h"
 
@@ -24,8 +25,9 @@ void render() {
 }
 
 [[noreturn]] void no_window(const char* what) {
+    // SDL's reason may repeat a name from the environment (SDL_VIDEODRIVER).
     std::fprintf(stderr, "lucidawn: cannot open a window on the display (%s: %s)\n", what,
-                 SDL_GetError());
+                 printable(SDL_GetError()).c_str());
     std::exit(1);
 }
 
