@@ -15,7 +15,14 @@ struct Window {
     SDL_Texture* texture = nullptr;
     bool crt_aspect = false; // 4:3 as a CRT showed 720x400; square pixels otherwise
     bool fullscreen = false;
-    std::vector<uint8_t> rgb;   // the raster
+    std::vector<uint8_t> rgb; // the raster
+    // Below scale 1 (a display smaller than 720x400): the raster scaled down
+    // on the CPU into a texture of the picture's size, copied out 1:1.
+    SDL_Texture* shrunk = nullptr;
+    int shrunk_width = 0;
+    int shrunk_height = 0;
+    uint64_t shrunk_frame = 0; // frames_drawn when it was made
+    std::vector<uint8_t> shrunk_rgb;
     VgaDrawn shown;             // what the texture holds
     bool needs_render = false;  // exposed or resized: copy the texture out again
     bool frame_pending = false; // a change waits for the next frame

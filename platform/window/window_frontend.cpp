@@ -209,6 +209,10 @@ void frontend_reset() {
     window.crt_aspect = false;
     window.fullscreen = false;
     window.rgb.clear();
+    window.shrunk_width = 0;
+    window.shrunk_height = 0;
+    window.shrunk_frame = 0;
+    window.shrunk_rgb.clear();
     window.shown = VgaDrawn{};
     window.needs_render = false;
     window.frame_pending = false;

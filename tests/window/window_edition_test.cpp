@@ -1,14 +1,20 @@
 // The window edition on a private X server: what it shows equals the headless
 // PNG after the same keys, pixel for pixel at the window's scale, and every
 // way out ends the process with its sound stopped.
+#include "platform/vga/screen_png.h"
+#include "platform/window/window_layout.h"
+#include "platform/window/window_resample.h"
 #include "tests/support/test_support.h"
 #include "tests/window/x_session.h"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,6 +187,79 @@ TEST_F(WindowEdition, CrtAspectAndResizingKeepTheLargestIntegerScaleCentred) {
     }
     ASSERT_TRUE(program.close_button());
     ASSERT_TRUE(program.wait_for_exit());
+}
+
+// The picture the window shows of expected (the headless PNG) in an output
+// of width x height: the whole of it, scaled down smoothly and centred on
+// black, where 720x400 does not fit.
+RgbPicture fitted_on_black(const RgbPicture& expected, int width, int height) {
+    WindowRect rect = window_picture_rect(width, height, false);
+    std::vector<uint8_t> shrunk;
+    resample_rgb(expected.rgb.data(), expected.width, expected.height, &shrunk, rect.width,
+                 rect.height);
+    RgbPicture out{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    for (int y = 0; y < rect.height; y++)
+        std::copy_n(&shrunk[static_cast<size_t>(y) * rect.width * 3], rect.width * 3,
+                    &out.rgb[(static_cast<size_t>(rect.y + y) * width + rect.x) * 3]);
+    return out;
+}
+
+// Waits until the screen shows expected; the last shot saved beside it.
+bool wait_for_whole_screen(const XServer& x, const RgbPicture& expected, const std::string& out,
+                           long* differing) {
+    RgbPicture shot;
+    for (int i = 0; i < 1200; i++) {
+        *differing = x.screenshot(&shot) ? pixels_differing(shot, expected) : -2;
+        if (*differing == 0) return true;
+        usleep(50'000);
+    }
+    std::string error;
+    write_picture_png({shot.width, shot.height, shot.rgb}, out + "/screen.png", &error);
+    write_picture_png({expected.width, expected.height, expected.rgb}, out + "/expected.png",
+                      &error);
+    return false;
+}
+
+// On a display smaller than 720x400 the window holds the whole screen scaled
+// down, inside the display and centred; made smaller still, it scales the
+// picture down further.
+TEST(WindowOnASmallDisplay, ShowsTheWholeScreenScaledDownAndCentred) {
+    XServer x;
+    ASSERT_TRUE(x.start(320, 200)) << "Xvfb did not start";
+    std::string out = make_temp_dir("out");
+    WindowProgram program;
+    ASSERT_TRUE(program.start(x.display, ISSUE_DIR, {LUCIDAWN_TERMINAL_EXE, "--window", "-v"},
+                              {{"SDL_AUDIODRIVER", "dummy"}}, out));
+    ASSERT_TRUE(program.wait_for_window()) << read_file(program.stderr_path);
+    int left = -1, top = -1, width = 0, height = 0;
+    ASSERT_TRUE(program.geometry(&left, &top, &width, &height));
+    EXPECT_EQ((std::array{left, top, width, height}), (std::array{0, 11, 320, 178}))
+        << "the window at " << left << "," << top << " " << width << "x" << height;
+
+    program.press("Down");
+    program.press("Return");
+    program.press("x"); // the main menu
+    RgbPicture menu = headless_picture(ISSUE_DIR, "down enter x", out + "/menu.png");
+    ASSERT_EQ(menu.width, 720);
+    long differing = 0;
+    EXPECT_TRUE(wait_for_whole_screen(x, fitted_on_black(menu, 320, 200), out, &differing))
+        << differing << " pixels differ; see " << out;
+
+    // The window made as large as the display (as full screen makes it), then
+    // smaller than it.
+    program.move(0, 0);
+    for (auto [w, h] : {std::pair{320, 200}, {200, 150}}) {
+        program.resize(w, h);
+        RgbPicture expected = fitted_on_black(menu, w, h);
+        RgbPicture shot;
+        for (int i = 0; i < 1200; i++) {
+            if (program.screenshot(&shot) && pixels_differing(shot, expected) == 0) break;
+            usleep(50'000);
+        }
+        EXPECT_EQ(pixels_differing(shot, expected), 0) << w << "x" << h;
+    }
+    ASSERT_TRUE(program.close_button());
+    EXPECT_TRUE(program.wait_for_exit());
 }
 
 // The fatal report shows at the cursor, under the banner, as DOS writes
