@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 struct Window {
@@ -33,7 +34,10 @@ struct Window {
     std::atomic<int> exit_signal{0};
     int64_t epoch_ns = 0;
     int64_t pause_deadline_ns = 0;
-    bool program_ended = false; // the last screen stays until a key or the close button
+    // The last screen stays until a key or the close button; read by the
+    // thread that ends the process when the main thread cannot.
+    std::atomic<bool> program_ended{false};
+    std::mutex ending; // held by whichever thread writes the last words and exits
     int exit_code = 0;
     uint64_t frames_drawn = 0; // rasters drawn
 };

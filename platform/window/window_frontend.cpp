@@ -18,6 +18,7 @@
 #include "platform/window/window_keys.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -36,6 +37,35 @@ sigset_t exit_signals() {
     return set;
 }
 
+// How long a way out gives the sound and the window to close. Either can wait
+// on something that no longer answers: SDL's close joins the audio thread,
+// which may sit in a write to a device or sound server that stopped taking
+// sound (for good, or for seconds after a long idle), and closing the window
+// makes round trips to the X server. The process then ends without them:
+// the kernel closes the device and the connection all the same. A close that
+// answers takes some tens of milliseconds.
+constexpr auto EXIT_GRACE = std::chrono::milliseconds(500);
+
+// The last words and the end, once, from whichever thread gets here first:
+// the text of the last screen the program left (its fatal report or "MIDAS"
+// error, its closing screen), then the exit.
+[[noreturn]] void finish(int code) {
+    window.ending.lock(); // never unlocked: the process ends here
+    if (window.program_ended) {
+        std::string text = screen_plain_text();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    std::fflush(stdout);
+    _exit(code);
+}
+
+// Ends the process with code once EXIT_GRACE has passed, whatever the main
+// thread is waiting in.
+void finish_after_grace(int code) {
+    std::this_thread::sleep_for(EXIT_GRACE);
+    finish(code);
+}
+
 void wait_for_exit_signal() {
     sigset_t set = exit_signals();
     int signal = 0;
@@ -44,21 +74,19 @@ void wait_for_exit_signal() {
     SDL_Event event{};
     event.type = window.signal_event;
     SDL_PushEvent(&event);
+    // The main thread ends the process on that event; should it be stuck
+    // elsewhere (the sound's close after the program ended), this does.
+    finish_after_grace(128 + signal);
 }
 
-// Ends the process now: the sound first, then the window, then the text of
-// the last screen the program left (its fatal report or "MIDAS" error, its
-// closing screen), once.
+// Ends the process now: the sound first, then the window, then the last
+// words; bounded by EXIT_GRACE.
 [[noreturn]] void end_now(int code) {
+    std::thread(finish_after_grace, code).detach();
     audio_shutdown();
     window_close();
     SDL_Quit();
-    if (window.program_ended) {
-        std::string text = screen_plain_text();
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    }
-    std::fflush(stdout);
-    _exit(code);
+    finish(code);
 }
 
 void handle_key_down(const SDL_KeyboardEvent& event) {
@@ -239,10 +267,12 @@ void frontend_write_stdout(std::string_view text) {
 }
 
 void frontend_exit(int code) {
-    // The program has ended: its sound stops, its last screen stays.
-    audio_shutdown();
-    window.program_ended = true;
+    // The program has ended: its sound stops, its last screen stays. Marked
+    // first, so that a way out taken while the sound is slow to close still
+    // leaves the last screen's text.
     window.exit_code = code;
+    window.program_ended = true;
+    audio_shutdown();
     frontend_present();
     for (;;)
         wait_for_events(0);

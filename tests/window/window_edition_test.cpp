@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -135,6 +138,56 @@ INSTANTIATE_TEST_SUITE_P(Each, WindowWaysOut, testing::ValuesIn(WAYS_OUT),
                          [](const testing::TestParamInfo<WayOut>& info) {
                              return std::string(info.param.name);
                          });
+
+// A sound device that stopped taking sound: SDL's disk driver writing into a
+// FIFO that no one reads. Its audio thread then sits in a write that nothing
+// ends, and closing the device waits for that thread.
+struct StalledSound {
+    int holder = -1; // keeps the FIFO open without reading it
+    bool make(const std::string& path) {
+        if (mkfifo(path.c_str(), 0600) != 0) return false;
+        holder = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        // The smallest pipe: full after a few writes.
+        return holder >= 0 && fcntl(holder, F_SETPIPE_SZ, 4096) > 0;
+    }
+    // Waits until the pipe is full: the writer is stuck.
+    bool wait_until_full() const {
+        int size = fcntl(holder, F_GETPIPE_SZ);
+        for (int i = 0; i < 600; i++) {
+            int queued = 0;
+            if (ioctl(holder, FIONREAD, &queued) == 0 && queued >= size) return true;
+            usleep(50'000);
+        }
+        return false;
+    }
+    ~StalledSound() {
+        if (holder >= 0) close(holder);
+    }
+};
+
+TEST_F(WindowEdition, WaysOutEndItWhileTheSoundDeviceTakesNothing) {
+    for (bool by_signal : {true, false}) {
+        SCOPED_TRACE(by_signal ? "SIGTERM" : "the close button");
+        StalledSound stalled;
+        audio = out + "/audio" + (by_signal ? "1" : "2") + ".fifo";
+        ASSERT_TRUE(stalled.make(audio));
+        start();
+        if (HasFatalFailure()) return;
+        expect_screen("");
+        program.press("Down");
+        program.press("Return");
+        expect_screen("down enter");
+        ASSERT_TRUE(stalled.wait_until_full()) << "the tune never filled the FIFO";
+        if (by_signal)
+            kill(program.pid, SIGTERM);
+        else
+            ASSERT_TRUE(program.close_button());
+        // Without a bound the process waits for that write for ever.
+        ASSERT_TRUE(program.wait_for_exit(10000)) << "still waiting for the sound device";
+        EXPECT_EQ(program.exit_code(), by_signal ? 128 + SIGTERM : 0);
+        program = WindowProgram{};
+    }
+}
 
 // The window's size on the 1920x1200 screen, once a screenshot has it.
 bool wait_for_size(const WindowProgram& program, int width, int height, RgbPicture* shot) {
