@@ -71,12 +71,14 @@ void wait_for_exit_signal() {
     int signal = 0;
     if (sigwait(&set, &signal) != 0) return;
     window.exit_signal = signal;
+    // The main thread ends the process on the event; should it be stuck
+    // elsewhere (the sound's close after the program ended), or the event
+    // not get through (pushing it wakes the main thread through the X
+    // server), the process ends all the same.
+    std::thread(finish_after_grace, 128 + signal).detach();
     SDL_Event event{};
     event.type = window.signal_event;
     SDL_PushEvent(&event);
-    // The main thread ends the process on that event; should it be stuck
-    // elsewhere (the sound's close after the program ended), this does.
-    finish_after_grace(128 + signal);
 }
 
 // Ends the process now: the sound first, then the window, then the last
