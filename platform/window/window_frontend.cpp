@@ -87,7 +87,9 @@ void wait_for_exit_signal() {
     std::thread(finish_after_grace, code).detach();
     audio_shutdown();
     window_close();
-    SDL_Quit();
+    // Not SDL_Quit: it would close the audio again, which a close left
+    // running (audio_shutdown) may still be doing.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     finish(code);
 }
 
