@@ -3,6 +3,7 @@
 #include "platform/build_config.h"
 #include "platform/dos.h"
 #include "platform/place_way.h"
+#include "platform/printable.h"
 #include "platform/reader_options.h"
 
 #include <cerrno>
@@ -49,7 +50,7 @@ StartOptionResult take_way_option(const std::vector<char*>& args, size_t* i,
             return StartOptionResult::MISSING_VALUE;
         }
         if (!parse_place(value, &options->goto_place)) {
-            options->error = std::string("--goto: no such place: ") + value +
+            options->error = "--goto: no such place: " + printable(value) +
                              " (main, articles, article/N[/line/L], gallery, picture/N[/row/R])";
             return StartOptionResult::BAD_VALUE;
         }
@@ -59,7 +60,7 @@ StartOptionResult take_way_option(const std::vector<char*>& args, size_t* i,
             return StartOptionResult::MISSING_VALUE;
         }
         if (!parse_tune_choice(value, &options->tune)) {
-            options->error = std::string("--tune: ") + value + " is not 1, 2 or silence";
+            options->error = "--tune: " + printable(value) + " is not 1, 2 or silence";
             return StartOptionResult::BAD_VALUE;
         }
     } else {
@@ -139,7 +140,7 @@ bool enter_issue_directory(const StartOptions& options, std::string* error) {
         if (dir.empty()) return true; // the program reports the missing files
     }
     if (chdir(dir.c_str()) != 0) {
-        *error = "cannot enter " + dir + ": " + std::strerror(errno);
+        *error = "cannot enter " + printable(dir) + ": " + std::strerror(errno);
         return false;
     }
     return true;

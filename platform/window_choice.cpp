@@ -1,5 +1,7 @@
 #include "platform/window_choice.h"
 
+#include "platform/printable.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -41,7 +43,8 @@ void window_hand_over_if_asked(int argc, char** argv) {
         path = path.substr(0, path.rfind('/') + 1) + "lucidawn-window";
         execv(path.c_str(), argv);
     }
+    int error = errno;
     std::fprintf(stderr, "lucidawn: cannot start the window edition %s: %s\n",
-                 path.empty() ? "lucidawn-window" : path.c_str(), std::strerror(errno));
+                 path.empty() ? "lucidawn-window" : printable(path).c_str(), std::strerror(error));
     std::exit(1);
 }

@@ -3,13 +3,17 @@
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "platform/pc_keys.h"
+#include "platform/printable.h"
 #include "platform/screen_text.h"
 #include "platform/vga/screen_png.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 Headless headless;
 
@@ -116,40 +120,51 @@ const char* palette_state() {
     return "black";
 }
 
-void write_dump_file(std::string_view end) {
-    if (headless.dump_path.empty()) return;
-    FILE* file = std::fopen(headless.dump_path.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "lucidawn-headless: cannot write %s\n", headless.dump_path.c_str());
-        return;
-    }
-    std::string text = headless_dump(end);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
-
 void trace_line(std::string_view event) {
     if (headless.trace == nullptr) return;
     std::fprintf(headless.trace, "%llu %.*s\n", static_cast<unsigned long long>(headless.now_ms),
                  static_cast<int>(event.size()), event.data());
 }
 
-void write_png_file() {
-    if (headless.png_path.empty()) return;
-    std::string error;
-    if (!write_screen_png(headless.png_path, &error))
-        std::fprintf(stderr, "lucidawn-headless: %s\n", error.c_str());
+// Closes an output file the run wrote; false, after saying why, when some of
+// it did not reach the file (a full disk, a file system gone read-only).
+bool close_output(FILE** file, const std::string& name, std::string reason) {
+    if (std::ferror(*file) && reason.empty()) reason = "write error";
+    if (std::fclose(*file) != 0 && reason.empty()) reason = std::strerror(errno);
+    *file = nullptr;
+    if (reason.empty()) return true;
+    std::fprintf(stderr, "lucidawn-headless: cannot write %s: %s\n", printable(name).c_str(),
+                 reason.c_str());
+    return false;
+}
+
+bool write_dump_file(std::string_view end) {
+    if (headless.dump == nullptr) return true;
+    std::string text = headless_dump(end);
+    std::string reason;
+    if (std::fwrite(text.data(), 1, text.size(), headless.dump) != text.size() ||
+        std::fflush(headless.dump) != 0)
+        reason = std::strerror(errno);
+    return close_output(&headless.dump, headless.dump_name, reason);
+}
+
+bool write_png_file() {
+    if (headless.png == nullptr) return true;
+    std::string reason;
+    write_screen_png_to(headless.png, &reason);
+    return close_output(&headless.png, headless.png_name, reason);
 }
 
 [[noreturn]] void end_run(std::string_view end, int code) {
-    write_dump_file(end);
-    write_png_file();
+    bool written = write_dump_file(end);
+    written = write_png_file() && written;
     if (headless.trace != nullptr) {
-        std::fclose(headless.trace);
-        headless.trace = nullptr;
+        std::string reason;
+        if (std::fflush(headless.trace) != 0) reason = std::strerror(errno);
+        written = close_output(&headless.trace, headless.trace_name, reason) && written;
     }
     std::fflush(stdout);
-    std::exit(code);
+    std::exit(written ? code : EXIT_CANT_CREATE);
 }
 
 } // namespace
@@ -169,7 +184,7 @@ bool parse_scripted_keys(std::string_view text, std::vector<ScriptedKey>* keys,
         std::string_view token = text.substr(pos, end - pos);
         ScriptedKey key;
         if (!parse_key_token(token, &key)) {
-            *error = "unknown key token: " + std::string(token);
+            *error = "unknown key token: " + printable(token);
             return false;
         }
         keys->push_back(key);
@@ -205,8 +220,26 @@ std::string headless_dump(std::string_view end) {
     return out;
 }
 
+bool open_headless_output(int folder, const char* name, FILE** file, std::string* kept_name,
+                          std::string* error) {
+    *kept_name = name;
+    if (folder < 0) {
+        *error = "cannot write " + printable(name) + ": the current folder cannot be opened";
+        return false;
+    }
+    int fd = openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    *file = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (*file == nullptr) {
+        *error = "cannot write " + printable(name) + ": " + std::strerror(errno);
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    return true;
+}
+
 void frontend_reset() {
-    if (headless.trace != nullptr) std::fclose(headless.trace);
+    for (FILE* file : {headless.dump, headless.png, headless.trace})
+        if (file != nullptr) std::fclose(file);
     headless = Headless{};
 }
 

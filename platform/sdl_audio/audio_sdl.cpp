@@ -6,6 +6,12 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,6 +30,37 @@ struct Conversion {
 };
 
 Conversion conversion;
+
+// Closing the device joins SDL's audio thread, which may sit in a write to a
+// device or sound server that takes nothing more (for seconds, or for good).
+// Every way out closes the sound first, so the close is waited for at most
+// this long; a close that answers takes a few milliseconds.
+constexpr auto CLOSE_WAIT = std::chrono::milliseconds(300);
+
+// A close still running on the thread it was left to: SDL's audio is in its
+// hands, so no device is opened again in this process (the sound is then
+// silent). Kept across resets on purpose: the thread outlives them.
+std::atomic<bool> close_left_running{false};
+
+// Closes the device and the driver on a thread of their own; false when that
+// has not finished within CLOSE_WAIT.
+bool close_within_wait(SDL_AudioDeviceID device, bool driver_started) {
+    struct Closing {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+    };
+    auto closing = std::make_shared<Closing>();
+    std::thread([closing, device, driver_started] {
+        if (device != 0) SDL_CloseAudioDevice(device);
+        if (driver_started) SDL_AudioQuit();
+        std::lock_guard<std::mutex> lock(closing->mutex);
+        closing->done = true;
+        closing->finished.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(closing->mutex);
+    return closing->finished.wait_for(lock, CLOSE_WAIT, [&] { return closing->done; });
+}
 
 void sdl_audio_callback(void*, Uint8* stream, int len) {
     Conversion& c = conversion;
@@ -53,6 +90,7 @@ bool audio_open(AudioDriver driver, int rate_hz, int bits, int channels) {
     // libsamplerate's sinc converter, when SDL finds it: SDL's own leaves images
     // of a card's lower rate above its band. SDL_AUDIO_RESAMPLING_MODE wins.
     SDL_SetHintWithPriority(SDL_HINT_AUDIO_RESAMPLING_MODE, "medium", SDL_HINT_DEFAULT);
+    if (close_left_running) return false;
     if (SDL_AudioInit(driver == AudioDriver::DUMMY ? "dummy" : nullptr) != 0) return false;
     audio_out.driver_started = true;
 
@@ -98,9 +136,14 @@ void audio_unlock() {
 }
 
 void audio_shutdown() {
-    // Waits for the callback to return; no sound is asked for afterwards.
-    if (audio_out.device != 0) SDL_CloseAudioDevice(audio_out.device);
-    end_conversion();
-    if (audio_out.driver_started) SDL_AudioQuit();
+    // Waits for the callback to return; no sound is asked for afterwards
+    // (a device that does not close in time asks for none either: its
+    // thread is stuck in the device's write, so the conversion it may still
+    // be reading is left as it is).
+    if (audio_out.device != 0 || audio_out.driver_started) {
+        if (!close_within_wait(audio_out.device, audio_out.driver_started))
+            close_left_running = true;
+    }
+    if (!close_left_running) end_conversion();
     audio_out = AudioOut{};
 }

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 struct Window {
@@ -15,7 +16,14 @@ struct Window {
     SDL_Texture* texture = nullptr;
     bool crt_aspect = false; // 4:3 as a CRT showed 720x400; square pixels otherwise
     bool fullscreen = false;
-    std::vector<uint8_t> rgb;   // the raster
+    std::vector<uint8_t> rgb; // the raster
+    // Below scale 1 (a display smaller than 720x400): the raster scaled down
+    // on the CPU into a texture of the picture's size, copied out 1:1.
+    SDL_Texture* shrunk = nullptr;
+    int shrunk_width = 0;
+    int shrunk_height = 0;
+    uint64_t shrunk_frame = 0; // frames_drawn when it was made
+    std::vector<uint8_t> shrunk_rgb;
     VgaDrawn shown;             // what the texture holds
     bool needs_render = false;  // exposed or resized: copy the texture out again
     bool frame_pending = false; // a change waits for the next frame
@@ -26,7 +34,10 @@ struct Window {
     std::atomic<int> exit_signal{0};
     int64_t epoch_ns = 0;
     int64_t pause_deadline_ns = 0;
-    bool program_ended = false; // the last screen stays until a key or the close button
+    // The last screen stays until a key or the close button; read by the
+    // thread that ends the process when the main thread cannot.
+    std::atomic<bool> program_ended{false};
+    std::mutex ending; // held by whichever thread writes the last words and exits
     int exit_code = 0;
     uint64_t frames_drawn = 0; // rasters drawn
 };

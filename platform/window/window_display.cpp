@@ -1,11 +1,15 @@
 // The window's pixels: the VGA raster in an SDL texture, scaled by an integer
-// factor with nearest-neighbour sampling and centred on black. The raster is
+// factor with nearest-neighbour sampling and centred on black; on a display
+// too small for 1x, scaled down to fit by an area average. The raster is
 // drawn again only when the screen, the DAC, the cursor or a visible blink
 // phase changed; a window that was only exposed or resized gets the texture
 // copied out again.
+#include "platform/printable.h"
 #include "platform/window/window.h"
 #include "platform/window/window_layout.h"
+#include "platform/window/window_resample.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,19 +17,48 @@ namespace {
 
 constexpr int64_t VGA_FRAME_NS = 1'000'000'000 / VGA_FRAMES_PER_SECOND;
 
+// The texture that holds the picture at rect's size when it is smaller than
+// the raster, made again when the size or the raster changed; null when it
+// cannot be had (the raster is then scaled by the renderer).
+SDL_Texture* shrunk_texture(const WindowRect& rect) {
+    if (window.shrunk == nullptr || window.shrunk_width != rect.width ||
+        window.shrunk_height != rect.height) {
+        if (window.shrunk != nullptr) SDL_DestroyTexture(window.shrunk);
+        window.shrunk = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_RGB24,
+                                          SDL_TEXTUREACCESS_STREAMING, rect.width, rect.height);
+        if (window.shrunk == nullptr) return nullptr;
+        window.shrunk_width = rect.width;
+        window.shrunk_height = rect.height;
+        window.shrunk_frame = window.frames_drawn - 1;
+    }
+    if (window.shrunk_frame != window.frames_drawn) {
+        resample_rgb(window.rgb.data(), VGA_SCREEN_WIDTH_PX, VGA_SCREEN_HEIGHT_PX,
+                     &window.shrunk_rgb, rect.width, rect.height);
+        SDL_UpdateTexture(window.shrunk, nullptr, window.shrunk_rgb.data(), rect.width * 3);
+        window.shrunk_frame = window.frames_drawn;
+    }
+    return window.shrunk;
+}
+
 void render() {
     WindowRect rect =
         window_picture_rect(window.output_width, window.output_height, window.crt_aspect);
     SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
+    SDL_Texture* picture = window.texture;
+    if (window_picture_shrunk(rect)) {
+        SDL_Texture* shrunk = shrunk_texture(rect);
+        if (shrunk != nullptr) picture = shrunk;
+    }
     SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
     SDL_RenderClear(window.renderer);
-    SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
+    SDL_RenderCopy(window.renderer, picture, nullptr, &target);
     SDL_RenderPresent(window.renderer);
 }
 
 [[noreturn]] void no_window(const char* what) {
+    // SDL's reason may repeat a name from the environment (SDL_VIDEODRIVER).
     std::fprintf(stderr, "lucidawn: cannot open a window on the display (%s: %s)\n", what,
-                 SDL_GetError());
+                 printable(SDL_GetError()).c_str());
     std::exit(1);
 }
 
@@ -61,13 +94,17 @@ void window_open(bool crt_aspect) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) no_window("video");
     SDL_Rect usable{0, 0, VGA_SCREEN_WIDTH_PX, VGA_SCREEN_HEIGHT_PX};
     SDL_GetDisplayUsableBounds(0, &usable);
-    WindowRect size =
-        window_picture_size(window_fitting_scale(usable.w, usable.h, crt_aspect), crt_aspect);
+    // The whole picture on the display: on one smaller than 720x400, scaled down.
+    WindowRect size = window_fitted_size(usable.w, usable.h, crt_aspect);
+    if (size.width < 1 || size.height < 1) size = window_picture_size(1, crt_aspect);
     window.window = SDL_CreateWindow("lucidawn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      size.width, size.height, SDL_WINDOW_RESIZABLE);
     if (window.window == nullptr) no_window("window");
-    WindowRect smallest = window_picture_size(1, crt_aspect);
-    SDL_SetWindowMinimumSize(window.window, smallest.width, smallest.height);
+    // Made smaller by hand, the window scales the picture down too; not below
+    // a quarter of 1x (or of what it started at), where no glyph can be read.
+    WindowRect one = window_picture_size(1, crt_aspect);
+    SDL_SetWindowMinimumSize(window.window, std::min(one.width / 4, size.width),
+                             std::min(one.height / 4, size.height));
     window.renderer = SDL_CreateRenderer(window.window, -1, 0);
     if (window.renderer == nullptr) no_window("renderer");
     window.texture =
@@ -122,6 +159,8 @@ void window_toggle_fullscreen() {
 }
 
 void window_close() {
+    if (window.shrunk != nullptr) SDL_DestroyTexture(window.shrunk);
+    window.shrunk = nullptr;
     if (window.texture != nullptr) SDL_DestroyTexture(window.texture);
     if (window.renderer != nullptr) SDL_DestroyRenderer(window.renderer);
     if (window.window != nullptr) SDL_DestroyWindow(window.window);

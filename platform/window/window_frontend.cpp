@@ -18,6 +18,7 @@
 #include "platform/window/window_keys.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -36,29 +37,60 @@ sigset_t exit_signals() {
     return set;
 }
 
-void wait_for_exit_signal() {
-    sigset_t set = exit_signals();
-    int signal = 0;
-    if (sigwait(&set, &signal) != 0) return;
-    window.exit_signal = signal;
-    SDL_Event event{};
-    event.type = window.signal_event;
-    SDL_PushEvent(&event);
-}
+// How long a way out gives the sound and the window to close. Either can wait
+// on something that no longer answers: SDL's close joins the audio thread,
+// which may sit in a write to a device or sound server that stopped taking
+// sound (for good, or for seconds after a long idle), and closing the window
+// makes round trips to the X server. The process then ends without them:
+// the kernel closes the device and the connection all the same. A close that
+// answers takes some tens of milliseconds.
+constexpr auto EXIT_GRACE = std::chrono::milliseconds(500);
 
-// Ends the process now: the sound first, then the window, then the text of
-// the last screen the program left (its fatal report or "MIDAS" error, its
-// closing screen), once.
-[[noreturn]] void end_now(int code) {
-    audio_shutdown();
-    window_close();
-    SDL_Quit();
+// The last words and the end, once, from whichever thread gets here first:
+// the text of the last screen the program left (its fatal report or "MIDAS"
+// error, its closing screen), then the exit.
+[[noreturn]] void finish(int code) {
+    window.ending.lock(); // never unlocked: the process ends here
     if (window.program_ended) {
         std::string text = screen_plain_text();
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     std::fflush(stdout);
     _exit(code);
+}
+
+// Ends the process with code once EXIT_GRACE has passed, whatever the main
+// thread is waiting in.
+void finish_after_grace(int code) {
+    std::this_thread::sleep_for(EXIT_GRACE);
+    finish(code);
+}
+
+void wait_for_exit_signal() {
+    sigset_t set = exit_signals();
+    int signal = 0;
+    if (sigwait(&set, &signal) != 0) return;
+    window.exit_signal = signal;
+    // The main thread ends the process on the event; should it be stuck
+    // elsewhere (the sound's close after the program ended), or the event
+    // not get through (pushing it wakes the main thread through the X
+    // server), the process ends all the same.
+    std::thread(finish_after_grace, 128 + signal).detach();
+    SDL_Event event{};
+    event.type = window.signal_event;
+    SDL_PushEvent(&event);
+}
+
+// Ends the process now: the sound first, then the window, then the last
+// words; bounded by EXIT_GRACE.
+[[noreturn]] void end_now(int code) {
+    std::thread(finish_after_grace, code).detach();
+    audio_shutdown();
+    window_close();
+    // Not SDL_Quit: it would close the audio again, which a close left
+    // running (audio_shutdown) may still be doing.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    finish(code);
 }
 
 void handle_key_down(const SDL_KeyboardEvent& event) {
@@ -209,6 +241,10 @@ void frontend_reset() {
     window.crt_aspect = false;
     window.fullscreen = false;
     window.rgb.clear();
+    window.shrunk_width = 0;
+    window.shrunk_height = 0;
+    window.shrunk_frame = 0;
+    window.shrunk_rgb.clear();
     window.shown = VgaDrawn{};
     window.needs_render = false;
     window.frame_pending = false;
@@ -240,10 +276,12 @@ void frontend_notice(std::string_view text) {
 }
 
 void frontend_exit(int code) {
-    // The program has ended: its sound stops, its last screen stays.
-    audio_shutdown();
-    window.program_ended = true;
+    // The program has ended: its sound stops, its last screen stays. Marked
+    // first, so that a way out taken while the sound is slow to close still
+    // leaves the last screen's text.
     window.exit_code = code;
+    window.program_ended = true;
+    audio_shutdown();
     frontend_present();
     for (;;)
         wait_for_events(0);

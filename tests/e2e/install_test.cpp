@@ -4,6 +4,7 @@
 #include "tests/e2e/pty_terminal.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -73,6 +74,26 @@ TEST_F(Installed, HeadlessReaderOpensTheInstalledIssueFromAnEmptyDirectoryAfterA
     EXPECT_EQ(dump_field(dump, "end"), "waiting for key");
     EXPECT_THAT(read_file(empty + "/.trace"), HasSubstr("open ARTICLE.DAT\n"));
     fs::rename(moved, prefix);
+}
+
+// The installed issue's folder is often not the user's to write: relative
+// output names are taken from the folder the command was started in.
+TEST_F(Installed, HeadlessOutputsWithRelativeNamesLandInTheStartingFolder) {
+    std::string start = make_temp_dir("start");
+    CommandRun run = run_command(start, prefix + "/bin/lucidawn-headless",
+                                 {"--keys", "down down down enter x", "--dump", "menu.txt", "--png",
+                                  "menu.png", "--trace", "menu.trace", "--", "-v"});
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    EXPECT_THAT(read_file(start + "/menu.txt"), HasSubstr("art gallery"));
+    EXPECT_EQ(read_file(start + "/menu.png").substr(1, 3), "PNG");
+    EXPECT_THAT(read_file(start + "/menu.trace"), HasSubstr("open ARTICLE.DAT\n"));
+    std::vector<std::string> in_issue;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(prefix + "/share/lucidawn/issue"))
+        in_issue.push_back(entry.path().filename().string());
+    std::sort(in_issue.begin(), in_issue.end());
+    EXPECT_EQ(in_issue,
+              (std::vector<std::string>{"ARTICLE.DAT", "MUSIC_1.DAT", "MUSIC_2.DAT", "PICS.DAT"}));
 }
 
 TEST_F(Installed, ReaderInTheTerminalReachesTheMainMenuFromAnEmptyDirectory) {

@@ -11,9 +11,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -179,6 +183,47 @@ TEST_F(AudioPlaybackTest, AFatalErrorWhileATunePlaysEndsCleanly) {
     sound_play_tune(tune_path().c_str(), 0);
     // The exit path closes the device while the audio thread is mixing.
     EXPECT_EXIT(fatal_runtime_error(DOS_FILE_NOT_FOUND), testing::ExitedWithCode(2), "");
+}
+
+// SDL's disk driver writing into a FIFO that no one reads stands for a device
+// or sound server that takes nothing more: the audio thread sits in a write
+// that nothing ends. Closing the kit (as every way out does before giving
+// the terminal back) must end all the same, and no second device opens while
+// the first one's close is still waiting. Exits with 0 when it does.
+[[noreturn]] void close_a_device_that_takes_nothing(const std::string& fifo, const char* tune) {
+    int holder = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (holder < 0 || fcntl(holder, F_SETPIPE_SZ, 4096) <= 0) _exit(3);
+    sound_set_defaults();
+    sound_init();
+    if (sound_kit.output != SoundOutput::HOST) _exit(4);
+    sound_play_tune(tune, 0);
+    int queued = 0;
+    int size = fcntl(holder, F_GETPIPE_SZ);
+    for (int i = 0; i < 600 && queued < size; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (ioctl(holder, FIONREAD, &queued) != 0) _exit(5);
+    }
+    if (queued < size) _exit(6); // the tune never filled the FIFO
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(20));
+        _exit(7); // still closing
+    }).detach();
+    sound_close();
+    if (audio_out.device != 0 || audio_out.driver_started) _exit(8);
+    if (audio_open(AudioDriver::DUMMY, 44100, 16, 2)) _exit(9);
+    _exit(0);
+}
+
+TEST_F(AudioPlaybackTest, ClosingADeviceThatTakesNothingMoreEndsAllTheSame) {
+    // The child must own a real audio thread, not a forked copy of this one's.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string fifo = dir + "/stalled.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+    start("");
+    std::string tune = tune_path();
+    EXPECT_EXIT(close_a_device_that_takes_nothing(fifo, tune.c_str()), testing::ExitedWithCode(0),
+                "");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "screen/palette_fader.h"
 #include "tests/support/test_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 void MusicRunTest::SetUp() {
@@ -24,7 +25,9 @@ void MusicRunTest::start(std::string_view keys) {
     reset_machine(keys);
     capture_palette();
     start_trace_capture();
-    headless.dump_path = dir + "/dump";
+    if (headless.dump != nullptr) std::fclose(headless.dump);
+    headless.dump = std::fopen((dir + "/dump").c_str(), "wb");
+    ASSERT_NE(headless.dump, nullptr);
 }
 
 std::vector<std::string> MusicRunTest::kit_calls() {

@@ -1,14 +1,23 @@
 // The window edition on a private X server: what it shows equals the headless
 // PNG after the same keys, pixel for pixel at the window's scale, and every
 // way out ends the process with its sound stopped.
+#include "platform/vga/screen_png.h"
+#include "platform/window/window_layout.h"
+#include "platform/window/window_resample.h"
 #include "tests/support/test_support.h"
 #include "tests/window/x_session.h"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,6 +153,56 @@ INSTANTIATE_TEST_SUITE_P(Each, WindowWaysOut, testing::ValuesIn(WAYS_OUT),
                              return std::string(info.param.name);
                          });
 
+// A sound device that stopped taking sound: SDL's disk driver writing into a
+// FIFO that no one reads. Its audio thread then sits in a write that nothing
+// ends, and closing the device waits for that thread.
+struct StalledSound {
+    int holder = -1; // keeps the FIFO open without reading it
+    bool make(const std::string& path) {
+        if (mkfifo(path.c_str(), 0600) != 0) return false;
+        holder = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        // The smallest pipe: full after a few writes.
+        return holder >= 0 && fcntl(holder, F_SETPIPE_SZ, 4096) > 0;
+    }
+    // Waits until the pipe is full: the writer is stuck.
+    bool wait_until_full() const {
+        int size = fcntl(holder, F_GETPIPE_SZ);
+        for (int i = 0; i < 600; i++) {
+            int queued = 0;
+            if (ioctl(holder, FIONREAD, &queued) == 0 && queued >= size) return true;
+            usleep(50'000);
+        }
+        return false;
+    }
+    ~StalledSound() {
+        if (holder >= 0) close(holder);
+    }
+};
+
+TEST_F(WindowEdition, WaysOutEndItWhileTheSoundDeviceTakesNothing) {
+    for (bool by_signal : {true, false}) {
+        SCOPED_TRACE(by_signal ? "SIGTERM" : "the close button");
+        StalledSound stalled;
+        audio = out + "/audio" + (by_signal ? "1" : "2") + ".fifo";
+        ASSERT_TRUE(stalled.make(audio));
+        start();
+        if (HasFatalFailure()) return;
+        expect_screen("");
+        program.press("Down");
+        program.press("Return");
+        expect_screen("down enter");
+        ASSERT_TRUE(stalled.wait_until_full()) << "the tune never filled the FIFO";
+        if (by_signal)
+            kill(program.pid, SIGTERM);
+        else
+            ASSERT_TRUE(program.close_button());
+        // Without a bound the process waits for that write for ever.
+        ASSERT_TRUE(program.wait_for_exit(10000)) << "still waiting for the sound device";
+        EXPECT_EQ(program.exit_code(), by_signal ? 128 + SIGTERM : 0);
+        program = WindowProgram{};
+    }
+}
+
 // The window's size on the 1920x1200 screen, once a screenshot has it.
 bool wait_for_size(const WindowProgram& program, int width, int height, RgbPicture* shot) {
     for (int i = 0; i < 1200; i++) {
@@ -195,6 +254,79 @@ TEST_F(WindowEdition, CrtAspectAndResizingKeepTheLargestIntegerScaleCentred) {
     }
     ASSERT_TRUE(program.close_button());
     ASSERT_TRUE(program.wait_for_exit());
+}
+
+// The picture the window shows of expected (the headless PNG) in an output
+// of width x height: the whole of it, scaled down smoothly and centred on
+// black, where 720x400 does not fit.
+RgbPicture fitted_on_black(const RgbPicture& expected, int width, int height) {
+    WindowRect rect = window_picture_rect(width, height, false);
+    std::vector<uint8_t> shrunk;
+    resample_rgb(expected.rgb.data(), expected.width, expected.height, &shrunk, rect.width,
+                 rect.height);
+    RgbPicture out{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    for (int y = 0; y < rect.height; y++)
+        std::copy_n(&shrunk[static_cast<size_t>(y) * rect.width * 3], rect.width * 3,
+                    &out.rgb[(static_cast<size_t>(rect.y + y) * width + rect.x) * 3]);
+    return out;
+}
+
+// Waits until the screen shows expected; the last shot saved beside it.
+bool wait_for_whole_screen(const XServer& x, const RgbPicture& expected, const std::string& out,
+                           long* differing) {
+    RgbPicture shot;
+    for (int i = 0; i < 1200; i++) {
+        *differing = x.screenshot(&shot) ? pixels_differing(shot, expected) : -2;
+        if (*differing == 0) return true;
+        usleep(50'000);
+    }
+    std::string error;
+    write_picture_png({shot.width, shot.height, shot.rgb}, out + "/screen.png", &error);
+    write_picture_png({expected.width, expected.height, expected.rgb}, out + "/expected.png",
+                      &error);
+    return false;
+}
+
+// On a display smaller than 720x400 the window holds the whole screen scaled
+// down, inside the display and centred; made smaller still, it scales the
+// picture down further.
+TEST(WindowOnASmallDisplay, ShowsTheWholeScreenScaledDownAndCentred) {
+    XServer x;
+    ASSERT_TRUE(x.start(320, 200)) << "Xvfb did not start";
+    std::string out = make_temp_dir("out");
+    WindowProgram program;
+    ASSERT_TRUE(program.start(x.display, ISSUE_DIR, {LUCIDAWN_TERMINAL_EXE, "--window", "-v"},
+                              {{"SDL_AUDIODRIVER", "dummy"}}, out));
+    ASSERT_TRUE(program.wait_for_window()) << read_file(program.stderr_path);
+    int left = -1, top = -1, width = 0, height = 0;
+    ASSERT_TRUE(program.geometry(&left, &top, &width, &height));
+    EXPECT_EQ((std::array{left, top, width, height}), (std::array{0, 11, 320, 178}))
+        << "the window at " << left << "," << top << " " << width << "x" << height;
+
+    program.press("Down");
+    program.press("Return");
+    program.press("x"); // the main menu
+    RgbPicture menu = headless_picture(ISSUE_DIR, "down enter x", out + "/menu.png");
+    ASSERT_EQ(menu.width, 720);
+    long differing = 0;
+    EXPECT_TRUE(wait_for_whole_screen(x, fitted_on_black(menu, 320, 200), out, &differing))
+        << differing << " pixels differ; see " << out;
+
+    // The window made as large as the display (as full screen makes it), then
+    // smaller than it.
+    program.move(0, 0);
+    for (auto [w, h] : {std::pair{320, 200}, {200, 150}}) {
+        program.resize(w, h);
+        RgbPicture expected = fitted_on_black(menu, w, h);
+        RgbPicture shot;
+        for (int i = 0; i < 1200; i++) {
+            if (program.screenshot(&shot) && pixels_differing(shot, expected) == 0) break;
+            usleep(50'000);
+        }
+        EXPECT_EQ(pixels_differing(shot, expected), 0) << w << "x" << h;
+    }
+    ASSERT_TRUE(program.close_button());
+    EXPECT_TRUE(program.wait_for_exit());
 }
 
 // The fatal report shows at the cursor, under the banner, as DOS writes

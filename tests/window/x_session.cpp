@@ -201,6 +201,11 @@ void WindowProgram::resize(int width, int height) const {
                                 std::to_string(height));
 }
 
+void WindowProgram::move(int x, int y) const {
+    command_output(display, "xdotool windowmove " + window_id + " " + std::to_string(x) + " " +
+                                std::to_string(y));
+}
+
 namespace {
 
 // The window may go away between two requests: no reason to end the test.
@@ -217,11 +222,15 @@ uint8_t channel(unsigned long pixel, unsigned long mask) {
 
 } // namespace
 
-bool WindowProgram::screenshot(RgbPicture* picture) const {
+namespace {
+
+// The pixels of a window of the server at display (the root window: the
+// whole screen).
+bool grab(const std::string& display, const std::string& window_id, RgbPicture* picture) {
     Display* x = XOpenDisplay(display.c_str());
     if (x == nullptr) return false;
     XSetErrorHandler(ignore_x_error);
-    Window window = std::stoul(window_id);
+    Window window = window_id.empty() ? DefaultRootWindow(x) : std::stoul(window_id);
     XWindowAttributes attributes{};
     XImage* image = nullptr;
     if (XGetWindowAttributes(x, window, &attributes) != 0)
@@ -244,6 +253,32 @@ bool WindowProgram::screenshot(RgbPicture* picture) const {
     }
     XCloseDisplay(x);
     return image != nullptr;
+}
+
+} // namespace
+
+bool XServer::screenshot(RgbPicture* picture) const {
+    return grab(display, "", picture);
+}
+
+bool WindowProgram::screenshot(RgbPicture* picture) const {
+    return grab(display, window_id, picture);
+}
+
+bool WindowProgram::geometry(int* x, int* y, int* width, int* height) const {
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr) return false;
+    XSetErrorHandler(ignore_x_error);
+    Window window = std::stoul(window_id);
+    XWindowAttributes attributes{};
+    Window child = 0;
+    bool known =
+        XGetWindowAttributes(server, window, &attributes) != 0 &&
+        XTranslateCoordinates(server, window, DefaultRootWindow(server), 0, 0, x, y, &child) != 0;
+    *width = attributes.width;
+    *height = attributes.height;
+    XCloseDisplay(server);
+    return known;
 }
 
 bool WindowProgram::wait_for_screen(const RgbPicture& expected, long* last_differing,

@@ -23,6 +23,8 @@ struct XServer {
     std::string display; // ":N"
     // Starts Xvfb on a free display and waits until it takes clients.
     bool start(int width = 1920, int height = 1200);
+    // The whole screen, as the server holds it.
+    bool screenshot(RgbPicture* picture) const;
     ~XServer();
 };
 
@@ -45,7 +47,10 @@ struct WindowProgram {
     bool wait_for_window(int timeout_ms = 60000);
     void press(const std::string& xdotool_key) const;
     void resize(int width, int height) const;
+    void move(int x, int y) const;
     bool screenshot(RgbPicture* picture) const;
+    // The window's place on the screen and its size.
+    bool geometry(int* x, int* y, int* width, int* height) const;
     // Waits until a screenshot equals expected at the window's scale; the
     // last difference goes into *last_differing.
     bool wait_for_screen(const RgbPicture& expected, long* last_differing,
