@@ -31,6 +31,11 @@ struct Conversion {
 
 Conversion conversion;
 
+void end_conversion() {
+    if (conversion.stream != nullptr) SDL_FreeAudioStream(conversion.stream);
+    conversion = Conversion{};
+}
+
 // Closing the device joins SDL's audio thread, which may sit in a write to a
 // device or sound server that takes nothing more (for seconds, or for good).
 // Every way out closes the sound first, so the close is waited for at most
@@ -53,6 +58,8 @@ bool close_within_wait(SDL_AudioDeviceID device, bool driver_started) {
     auto closing = std::make_shared<Closing>();
     std::thread([closing, device, driver_started] {
         if (device != 0) SDL_CloseAudioDevice(device);
+        // Before the driver quits: SDL unloads the converter's library then.
+        end_conversion();
         if (driver_started) SDL_AudioQuit();
         std::lock_guard<std::mutex> lock(closing->mutex);
         closing->done = true;
@@ -76,11 +83,6 @@ void sdl_audio_callback(void*, Uint8* stream, int len) {
     int got = SDL_AudioStreamGet(c.stream, stream, len);
     if (got < len)
         SDL_memset(stream + std::max(got, 0), 0, static_cast<size_t>(len - std::max(got, 0)));
-}
-
-void end_conversion() {
-    if (conversion.stream != nullptr) SDL_FreeAudioStream(conversion.stream);
-    conversion = Conversion{};
 }
 
 } // namespace
@@ -138,12 +140,10 @@ void audio_unlock() {
 void audio_shutdown() {
     // Waits for the callback to return; no sound is asked for afterwards
     // (a device that does not close in time asks for none either: its
-    // thread is stuck in the device's write, so the conversion it may still
-    // be reading is left as it is).
+    // thread is stuck in the device's write).
     if (audio_out.device != 0 || audio_out.driver_started) {
         if (!close_within_wait(audio_out.device, audio_out.driver_started))
             close_left_running = true;
     }
-    if (!close_left_running) end_conversion();
     audio_out = AudioOut{};
 }
