@@ -34,6 +34,10 @@ bool audio_open(AudioDriver driver, int rate_hz, int bits, int channels);
 // Keeps the audio thread out while the main thread changes what it mixes.
 void audio_lock();
 void audio_unlock();
+// Plays ms of sound into nothing, at once: the time a way to a place spent on
+// the virtual clock while the tune played, so that the tune stands where it
+// would after those pauses in real time. Nothing when no sound is open.
+void audio_skip(uint32_t ms);
 // Stops the output and releases the device and the driver. Safe to call twice,
 // with nothing open, and from a frontend's exit path.
 void audio_shutdown();

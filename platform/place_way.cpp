@@ -1,5 +1,6 @@
 #include "platform/place_way.h"
 
+#include "platform/audio_out.h"
 #include "platform/frontend.h"
 #include "platform/pc.h"
 #include "platform/pc_keys.h"
@@ -187,6 +188,11 @@ void arrive() {
     end_virtual_time();
     std::string place = place_text(place_of_view(lucidawn_place_view()));
     pc_trace("way arrived " + place);
+    if (place_way.unheard_ms > 0) {
+        pc_trace("way sound ahead " + std::to_string(place_way.unheard_ms) + " ms");
+        audio_skip(static_cast<uint32_t>(place_way.unheard_ms));
+        place_way.unheard_ms = 0;
+    }
     if (!place_way.notice.empty())
         frontend_notice(place_way.notice + (place.empty() ? "" : ": went to " + place));
 }
@@ -210,6 +216,7 @@ void way_begin(const Place& target, TuneChoice tune) {
     place_way.tune = tune;
     place_way.notice.clear();
     place_way.keys_typed = 0;
+    place_way.unheard_ms = 0;
     drop_buffered_keys();
 }
 
@@ -247,5 +254,6 @@ bool way_take_pause(uint32_t ms) {
     resume_after_reader();
     if (place_way.phase != WayPhase::VIRTUAL) return false;
     place_way.virtual_ms += ms;
+    if (audio_out.device != 0) place_way.unheard_ms += ms;
     return true;
 }

@@ -27,6 +27,7 @@ struct PlaceWay {
     std::string notice;      // the place taken instead of one that does not exist
     int keys_typed = 0;      // a way that never arrives stops after MAX_WAY_KEYS
     uint64_t virtual_ms = 0; // the time the pauses on the way took
+    uint64_t unheard_ms = 0; // the part of it with the sound open: the tune is that far behind
 };
 
 extern PlaceWay place_way;

@@ -13,6 +13,9 @@ void audio_lock() {}
 
 void audio_unlock() {}
 
+// The silent output's mixer never runs: nothing stands ahead or behind.
+void audio_skip(uint32_t) {}
+
 void audio_shutdown() {
     audio_out = AudioOut{};
 }

@@ -137,6 +137,22 @@ void audio_unlock() {
     if (audio_out.device != 0) SDL_UnlockAudioDevice(audio_out.device);
 }
 
+void audio_skip(uint32_t ms) {
+    if (audio_out.device == 0) return;
+    // In the card's format, before any conversion: what the mixer would have made.
+    int frame_bytes = audio_out.bits / 8 * audio_out.channels;
+    uint64_t bytes = uint64_t{ms} * static_cast<uint64_t>(audio_out.rate_hz) / 1000 *
+                     static_cast<uint64_t>(frame_bytes);
+    std::vector<Uint8> scratch(static_cast<size_t>(CARD_BLOCK_FRAMES * frame_bytes));
+    SDL_LockAudioDevice(audio_out.device);
+    while (bytes > 0) {
+        int chunk = static_cast<int>(std::min<uint64_t>(bytes, scratch.size()));
+        audio_render(scratch.data(), chunk);
+        bytes -= static_cast<uint64_t>(chunk);
+    }
+    SDL_UnlockAudioDevice(audio_out.device);
+}
+
 void audio_shutdown() {
     // Waits for the callback to return; no sound is asked for afterwards
     // (a device that does not close in time asks for none either: its

@@ -59,4 +59,7 @@ mergeInto(LibraryManager.library, {
   web_tune_stop: function () {
     Module.page.tuneStop();
   },
+  web_tune_skip: function (ms) {
+    Module.page.tuneSkip(ms);
+  },
 });

@@ -350,6 +350,9 @@ const page = {
   tuneStop() {
     if (audio.node) audio.node.port.postMessage({ stop: true });
   },
+  tuneSkip(ms) {
+    if (audio.node) audio.node.port.postMessage({ skip: ms });
+  },
 };
 
 // --- the page ----------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The tune's replayer on the page's audio thread: libopenmpt compiled to
 // WebAssembly (the build the chiptune3 package ships, vendored into the site)
 // mixing straight into WebAudio's buffers. The page sends {load: bytes},
-// {start: shape} and {stop: true}; it hears {ready}, {failed} and {loaded}.
+// {start: shape}, {skip: ms} and {stop: true}; it hears {ready}, {failed} and {loaded}.
 // The shape is the sound card's: {bits, filterTaps, amiga, separation}; the
 // context's rate and the node's channels are the card's too, and the browser
 // converts them to its device's.
@@ -40,6 +40,7 @@ class TuneProcessor extends AudioWorkletProcessor {
   command(message) {
     if (message.load) this.port.postMessage({ loaded: this.load(message.load) });
     else if (message.start) this.start(message.start);
+    else if (message.skip) this.skip(message.skip);
     else if (message.stop) this.unload();
   }
 
@@ -70,6 +71,19 @@ class TuneProcessor extends AudioWorkletProcessor {
     lib._free(name);
     this.eightBit = shape.bits === 8;
     this.playing = true;
+  }
+
+  // Mixes ms of the tune into nothing: where it would stand after the pauses
+  // a way to a place took on the virtual clock.
+  skip(ms) {
+    if (!this.playing) return;
+    const lib = this.lib;
+    let frames = Math.round((ms * sampleRate) / 1000);
+    while (frames > 0) {
+      const mixed = lib._openmpt_module_read_float_stereo(this.module, sampleRate, Math.min(frames, MAX_FRAMES), this.left, this.right);
+      if (mixed === 0) break;
+      frames -= mixed;
+    }
   }
 
   // The top 8 bits of each sample, as an 8-bit card's mixer kept them (the

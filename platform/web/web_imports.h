@@ -43,4 +43,6 @@ int web_tune_load(const uint8_t* data, size_t byte_count);
 // length, its Amiga resampler (0 or 1) and stereo separation in percent.
 void web_tune_start(int bits, int filter_taps, int amiga, int stereo_separation_percent);
 void web_tune_stop();
+// Plays ms of the tune into nothing (the way to a place took that long).
+void web_tune_skip(uint32_t ms);
 }

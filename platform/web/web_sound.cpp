@@ -17,6 +17,11 @@ bool audio_open(AudioDriver driver, int rate_hz, int bits, int channels) {
 void audio_lock() {}
 void audio_unlock() {}
 
+// The tune's replayer is the worklet's: it skips on its own thread.
+void audio_skip(uint32_t ms) {
+    if (audio_out.device != 0) web_tune_skip(ms);
+}
+
 void audio_shutdown() {
     if (audio_out.device != 0) web_audio_close();
     audio_out = AudioOut{};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct PlaceRun {
     CommandRun command;
     std::string dump;
     std::vector<std::string> events;
+    std::string trace; // with the virtual times
 };
 
 PlaceRun run(const std::string& dir, const std::vector<std::string>& options,
@@ -69,7 +71,8 @@ PlaceRun run(const std::string& dir, const std::vector<std::string>& options,
     PlaceRun r;
     r.command = run_command(dir, LUCIDAWN_HEADLESS_EXE, args, 60);
     r.dump = fs::exists(dump_path) ? read_file(dump_path) : "";
-    r.events = trace_events(fs::exists(trace_path) ? read_file(trace_path) : "");
+    r.trace = fs::exists(trace_path) ? read_file(trace_path) : "";
+    r.events = trace_events(r.trace);
     return r;
 }
 
@@ -94,6 +97,26 @@ std::vector<std::string> sound_calls(const std::vector<std::string>& events) {
         if (event.rfind("sound", 0) == 0) calls.push_back(event);
     }
     return calls;
+}
+
+// The virtual time of the trace's first event that begins with prefix; -1 when none does.
+long time_of(const std::string& trace, const std::string& prefix) {
+    std::istringstream in(trace);
+    long time = 0;
+    std::string event;
+    while (in >> time && std::getline(in >> std::ws, event)) {
+        if (event.rfind(prefix, 0) == 0) return time;
+    }
+    return -1;
+}
+
+// How far the way played the tune ahead at the place: the "way sound ahead" ms.
+long sound_ahead_ms(const std::vector<std::string>& events) {
+    const std::string prefix = "way sound ahead ";
+    for (const std::string& event : events) {
+        if (event.rfind(prefix, 0) == 0) return std::stol(event.substr(prefix.size()));
+    }
+    return 0;
 }
 
 const std::string TUNE_1 = "down enter ";
@@ -192,6 +215,14 @@ TEST_P(Places, ReachTheScreenAndSoundOfTheKeysThatLeadThere) {
     EXPECT_EQ(place.command.exit_code, 0) << place.command.stderr_text;
     EXPECT_EQ(screen_and_state(place.dump), screen_and_state(keys.dump));
     EXPECT_EQ(sound_calls(place.events), sound_calls(keys.events));
+    // The tune stands where the keys' pauses left it: what the way's pauses
+    // took after it began is played ahead, the rest it plays in the host's
+    // time (the trace's times, in which the way takes none).
+    long keys_tune = time_of(keys.trace, "sound_play_tune");
+    long place_tune = time_of(place.trace, "sound_play_tune");
+    long keys_heard = std::stol(dump_field(keys.dump, "time_ms")) - keys_tune;
+    long place_heard = std::stol(dump_field(place.dump, "time_ms")) - place_tune;
+    EXPECT_EQ(sound_ahead_ms(place.events), keys_tune < 0 ? 0 : keys_heard - place_heard);
     // One line on standard error, naming where the way went instead.
     EXPECT_EQ(place.command.stderr_text,
               c.notice.empty() ? "" : "lucidawn-headless: " + c.notice + "\n");

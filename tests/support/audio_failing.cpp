@@ -11,6 +11,8 @@ void audio_lock() {}
 
 void audio_unlock() {}
 
+void audio_skip(uint32_t) {}
+
 void audio_shutdown() {
     audio_out = AudioOut{};
 }
