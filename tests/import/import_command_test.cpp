@@ -194,6 +194,31 @@ TEST(ImportCommand, InfoTellsTheSauceAndWhatChanges) {
                                                      "page 437\n"));
 }
 
+// A file's name and its SAUCE fields come from outside: no byte of them acts
+// on the terminal the messages go to.
+TEST(ImportCommand, GivenControlBytesNeverReachTheTerminal) {
+    std::string dir = make_temp_dir("control");
+    std::string name = "x\x1b]0;title\x07.ans";
+    std::string author = "\x1b[2J\x9b"
+                         "2Jmoth";
+    write_file(dir + "/" + name,
+               "art\r\n" + sauce("\x1b]0;t\x07", author, "a long group name", 80, 0));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--info", name},
+                                                 {"--pics", "P.DAT", name},
+                                                 {"--pics", "P.DAT", "missing\x1b[2J.ans"},
+                                                 {"--bogus\x1b[2J"}}) {
+        SCOPED_TRACE(args[0]);
+        CommandRun run = import(dir, args);
+        for (const std::string& text : {run.stdout_text, run.stderr_text}) {
+            EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+            EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+            EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << text;
+        }
+    }
+    EXPECT_THAT(import(dir, {"--pics", "P.DAT", "missing\x1b[2J.ans"}).stderr_text,
+                testing::HasSubstr("missing\\x1b[2J.ans"));
+}
+
 TEST(ImportCommand, UsageErrors) {
     std::string dir = make_temp_dir("usage");
     EXPECT_EQ(import(dir, {"a.ans"}).exit_code, 64);

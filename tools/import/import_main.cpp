@@ -4,6 +4,7 @@
 // import would change or lose. docs/IMPORT.md walks through its use.
 #include "platform/build_config.h"
 #include "platform/cp437.h"
+#include "platform/printable.h"
 #include "tools/import/issue_output.h"
 #include "tools/import/picture_import.h"
 
@@ -52,7 +53,7 @@ struct Arguments {
 };
 
 int usage_error(const std::string& message) {
-    std::fprintf(stderr, "lucidawn-import: %s\n%s", message.c_str(), USAGE);
+    std::fprintf(stderr, "lucidawn-import: %s\n%s", printable(message).c_str(), USAGE);
     return EXIT_USAGE;
 }
 
@@ -85,14 +86,14 @@ bool read_file(const std::string& path, std::vector<uint8_t>* bytes, std::string
 
 void print_info(const ImportedPicture& p) {
     const SauceRecord& s = p.file.sauce;
-    std::printf("%s\n", p.path.c_str());
+    std::printf("%s\n", printable(p.path).c_str());
     if (s.present) {
         std::printf("  SAUCE      title \"%s\", author \"%s\", group \"%s\", date %s\n",
                     utf8_of(s.title).c_str(), utf8_of(s.author).c_str(), utf8_of(s.group).c_str(),
-                    s.date.c_str());
+                    utf8_of(s.date).c_str());
         std::printf("             %s, %d columns, %d rows, flags 0x%02x%s, font \"%s\"%s\n",
                     sauce_type_name(s).c_str(), s.width, s.height, s.flags,
-                    (s.flags & SAUCE_FLAG_ICE) ? " (iCE colours)" : "", s.font.c_str(),
+                    (s.flags & SAUCE_FLAG_ICE) ? " (iCE colours)" : "", utf8_of(s.font).c_str(),
                     s.comments.empty()
                         ? ""
                         : (", " + std::to_string(s.comments.size()) + " comment lines").c_str());
@@ -107,7 +108,7 @@ void print_info(const ImportedPicture& p) {
                 p.picture.art_rows);
     if (p.warnings.empty()) std::printf("  changes    none: every cell shows as drawn\n");
     for (const std::string& w : p.warnings)
-        std::printf("  changes    %s\n", w.c_str());
+        std::printf("  changes    %s\n", printable(w).c_str());
 }
 
 int parse(int argc, char** argv, Arguments* a) {
@@ -181,7 +182,8 @@ int main(int argc, char** argv) {
         ImportedPicture picture;
         if (!read_file(path, &bytes, &error) ||
             !import_picture(path, bytes, a.options, &picture, &error)) {
-            std::fprintf(stderr, "lucidawn-import: %s: %s\n", path.c_str(), error.c_str());
+            std::fprintf(stderr, "lucidawn-import: %s: %s\n", printable(path).c_str(),
+                         printable(error).c_str());
             failed = true;
             continue;
         }
@@ -189,7 +191,8 @@ int main(int argc, char** argv) {
             print_info(picture);
         } else if (!a.quiet) {
             for (const std::string& w : picture.warnings)
-                std::fprintf(stderr, "lucidawn-import: %s: warning: %s\n", path.c_str(), w.c_str());
+                std::fprintf(stderr, "lucidawn-import: %s: warning: %s\n", printable(path).c_str(),
+                             printable(w).c_str());
         }
         pictures.push_back(std::move(picture));
     }
@@ -201,7 +204,7 @@ int main(int argc, char** argv) {
                    : !a.issue.empty() ? add_to_issue_folder(a.issue, pictures, &error)
                                       : write_body_file(a.out, pictures[0], &error);
     if (!written) {
-        std::fprintf(stderr, "lucidawn-import: %s\n", error.c_str());
+        std::fprintf(stderr, "lucidawn-import: %s\n", printable(error).c_str());
         return EXIT_FAILED;
     }
     return 0;
