@@ -39,22 +39,6 @@ bool read_resampler(const char* text, Resampler* resampler) {
     return false;
 }
 
-// The option's value: after "=" in the same argument, or the next argument.
-// Null when there is none.
-const char* option_value(const std::vector<char*>& args, size_t* i, const char* name) {
-    const char* arg = args[*i];
-    size_t length = std::strlen(name);
-    if (std::strncmp(arg, name, length) != 0) return nullptr;
-    if (arg[length] == '=') return arg + length + 1;
-    if (arg[length] != '\0' || *i + 1 >= args.size()) return nullptr;
-    return args[++*i];
-}
-
-bool names_option(const char* arg, const char* name) {
-    size_t length = std::strlen(name);
-    return std::strncmp(arg, name, length) == 0 && (arg[length] == '\0' || arg[length] == '=');
-}
-
 } // namespace
 
 const char* const READER_OPTIONS_HELP =
@@ -67,19 +51,16 @@ const char* const READER_OPTIONS_HELP =
 
 StartOptionResult take_reader_option(const std::vector<char*>& args, size_t* i,
                                      std::string* error) {
-    const char* arg = args[*i];
+    const char* value = nullptr;
     bool ok = false;
-    if (names_option(arg, "--resampler")) {
-        const char* value = option_value(args, i, "--resampler");
+    if (option_value(args, i, "--resampler", &value)) {
         ok = value != nullptr && read_resampler(value, &reader_options.resampler);
         if (!ok) *error = "--resampler takes none, linear, cubic, sinc or amiga";
-    } else if (names_option(arg, "--stereo-separation")) {
-        const char* value = option_value(args, i, "--stereo-separation");
+    } else if (option_value(args, i, "--stereo-separation", &value)) {
         ok = value != nullptr && read_number(value, 0, MAX_STEREO_SEPARATION_PERCENT,
                                              &reader_options.stereo_separation_percent);
         if (!ok) *error = "--stereo-separation takes a percentage from 0 to 200";
-    } else if (names_option(arg, "--baud")) {
-        const char* value = option_value(args, i, "--baud");
+    } else if (option_value(args, i, "--baud", &value)) {
         ok = value != nullptr && read_number(value, MIN_BAUD, MAX_BAUD, &reader_options.baud);
         if (!ok) *error = "--baud takes a line rate from 300 to 115200";
     } else {

@@ -26,21 +26,6 @@ std::string executable_directory() {
     return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
-// The value of --NAME VALUE or --NAME=VALUE at args[*i]; false when arg is
-// not that option. *value is null when the value is missing.
-bool option_value(const std::vector<char*>& args, size_t* i, const char* name, const char** value) {
-    const char* arg = args[*i];
-    size_t length = std::strlen(name);
-    if (std::strncmp(arg, name, length) != 0) return false;
-    if (arg[length] == '=') {
-        *value = arg + length + 1;
-        return true;
-    }
-    if (arg[length] != '\0') return false;
-    *value = *i + 1 < args.size() ? args[++*i] : nullptr;
-    return true;
-}
-
 StartOptionResult take_way_option(const std::vector<char*>& args, size_t* i,
                                   StartOptions* options) {
     const char* value = nullptr;
@@ -71,6 +56,19 @@ StartOptionResult take_way_option(const std::vector<char*>& args, size_t* i,
 }
 
 } // namespace
+
+bool option_value(const std::vector<char*>& args, size_t* i, const char* name, const char** value) {
+    const char* arg = args[*i];
+    size_t length = std::strlen(name);
+    if (std::strncmp(arg, name, length) != 0) return false;
+    if (arg[length] == '=') {
+        *value = arg + length + 1;
+        return true;
+    }
+    if (arg[length] != '\0') return false;
+    *value = *i + 1 < args.size() ? args[++*i] : nullptr;
+    return true;
+}
 
 const char* const START_OPTIONS_HELP =
     "  --goto PLACE  start at PLACE: main, articles, article/N[/line/L],\n"

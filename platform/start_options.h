@@ -25,6 +25,10 @@ enum class StartOptionResult { NOT_MINE, TAKEN, MISSING_VALUE, BAD_VALUE };
 StartOptionResult take_start_option(const std::vector<char*>& args, size_t* i,
                                     StartOptions* options);
 
+// Whether args[*i] is --NAME VALUE or --NAME=VALUE (advancing *i past a
+// separate value); *value is null when the value is missing.
+bool option_value(const std::vector<char*>& args, size_t* i, const char* name, const char** value);
+
 // Removes our options from args wherever they stand and keeps the rest in
 // order. False with *error when an option lacks its value or has a bad one.
 bool take_start_options(std::vector<char*>* args, StartOptions* options, std::string* error);
