@@ -19,6 +19,10 @@ uint64_t frontend_now_ms();
 void frontend_beep();
 void frontend_trace(std::string_view event);
 void frontend_write_stdout(std::string_view text);
+// Called before a data file of the current directory is opened: the browser
+// fetches the files over the network and waits here for the one
+// named; the other editions have them on disk already.
+void frontend_fetch_file(const char* name);
 // Gives the host back (terminal modes, audio, dumps) and ends the process.
 [[noreturn]] void frontend_exit(int code);
 // The frontend's own record at its start values, with what it holds (files,

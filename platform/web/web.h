@@ -18,7 +18,6 @@ struct WebPage {
     VgaDrawn drawn; // what the canvas shows, to draw only when something changed
     std::vector<uint8_t> raster;
     std::string published_text; // the screen's text as the page last offered it
-    std::string pending_stdout;
 };
 
 extern WebPage web_page;

@@ -1,11 +1,30 @@
 // lucidawn in a browser page: the reader's command line comes from the page's
-// address, its data files from the site.
+// address, its data files from the site. --help and --version show their text
+// under the screen, and the magazine starts all the same: a page has no shell
+// to return to.
 #include "platform/frontend.h"
 #include "platform/pc.h"
+#include "platform/reader_help.h"
+#include "platform/start_options.h"
 #include "platform/web/web.h"
 
+#include <string>
+#include <vector>
+
 int main(int argc, char** argv) {
+    std::vector<char*> args(argv + 1, argv + argc);
+    StartOptions options;
+    std::string error;
+    std::string notes;
+    // The page's issue is the site's: a --issue folder has no meaning here.
+    if (!take_start_options(&args, &options, &error)) notes += "lucidawn: " + error + "\n";
+    if (options.help) notes += reader_help_text();
+    if (options.version) notes += version_text("lucidawn");
+    args.insert(args.begin(), argv[0]);
+    args.push_back(nullptr);
+
     lucidawn_reset();
     web_start();
-    pc_exit(lucidawn_main(argc, argv));
+    if (!notes.empty()) frontend_write_stdout(notes);
+    pc_exit(lucidawn_main(static_cast<int>(args.size() - 1), args.data()));
 }
