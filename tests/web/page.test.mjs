@@ -149,7 +149,7 @@ describe('the page around the screen', () => {
     assertClean(record);
   });
 
-  test('a missing data file ends the run with the report below the last screen', async () => {
+  test('a missing data file, gone on without, ends the run with the report below the last screen', async () => {
     const setup = async (page) => {
       await page.setRequestInterception(true);
       page.on('request', (request) => {
@@ -158,6 +158,8 @@ describe('the page around the screen', () => {
       });
     };
     const { page } = await openPage(browser, server.url, { query: '?-v', setup });
+    await page.waitForSelector('#go-on:not([hidden])', { timeout: 30000 });
+    await page.click('#go-on');
     await page.waitForFunction(() => window.lucidawnPage?.hasEnded, { timeout: 30000 });
     const state = await page.evaluate(() => ({
       code: window.lucidawnPage.exitCode,
