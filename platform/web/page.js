@@ -281,6 +281,8 @@ const page = {
 // A phone on its side: the keys under the screen would leave it too small,
 // so they stand in columns at its sides, on the black margins.
 const SIDE_KEY_COLUMN_PX = 64;
+// The strip's padding and the gap between its keys in that layout (page.css).
+const SIDE_KEY_INSET_PX = 4;
 
 function fitScreen() {
   // The keys' height is measured as they stand under the screen.
@@ -303,7 +305,8 @@ function fitScreen() {
   canvas.style.width = `${cssWidth}px`;
   canvas.style.height = `${(cssWidth * SCREEN_HEIGHT) / SCREEN_WIDTH}px`;
   document.body.classList.toggle('side-keys', sideKeys);
-  touchKeys.style.setProperty('--key-column', `${Math.floor((width - cssWidth) / 2)}px`);
+  // The margin less the strip's padding and a gap, so that no key reaches the screen.
+  touchKeys.style.setProperty('--key-column', `${Math.floor((width - cssWidth) / 2) - 2 * SIDE_KEY_INSET_PX}px`);
 }
 
 function showFocusNote() {
@@ -359,6 +362,7 @@ function listen() {
 const loads = {
   data: new Map(), // a data file's name: the promise of its bytes
   written: new Set(), // data files in the program's folder
+  warmed: new Set(), // replayer files in the browser's caches
   progress: new Map(), // a data file's name: [received, total]
   waitingFor: null, // the data file the program waits for
   retry: null, // resolves the offer on the loading line with the reader's choice
@@ -406,6 +410,7 @@ function loadDataFile(name) {
       page.module.FS.writeFile(`/issue/${name}`, data);
       loads.written.add(name);
       keepOffline(`issue/${name}`, data);
+      keepSiteOffline();
       return data;
     });
     // A load that failed starts again when the file is next wanted.
@@ -438,7 +443,16 @@ async function waitForDataFile(name) {
 // whatever the program needs next has the whole link.
 async function loadTheRest() {
   for (const name of DATA_FILES) await loadDataFile(name).catch(() => {});
-  for (const path of REPLAYER_FILES) await warm(path).catch(() => {});
+  for (const path of REPLAYER_FILES) {
+    await warm(path).then(() => loads.warmed.add(path), () => {});
+  }
+  keepSiteOffline();
+}
+
+// Once the whole site is here (a file that failed counts when its retry
+// works), the service worker keeps it for visits without the network.
+async function keepSiteOffline() {
+  if (page.offlineReady || loads.written.size < DATA_FILES.length || loads.warmed.size < REPLAYER_FILES.length) return;
   registerServiceWorker();
   if ('serviceWorker' in navigator) await navigator.serviceWorker.ready;
   page.offlineReady = true;

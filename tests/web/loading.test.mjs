@@ -70,7 +70,8 @@ function watchLoadingLine() {
   document.addEventListener('readystatechange', () => {
     if (document.readyState !== 'interactive') return;
     const line = document.getElementById('loading');
-    const note = () => window.loadingSeen.push(line.hidden ? '' : line.textContent.replace(/\s+/g, ' ').trim());
+    const text = document.getElementById('loading-text');
+    const note = () => window.loadingSeen.push(line.hidden ? '' : text.textContent);
     note();
     new MutationObserver(note).observe(line, { subtree: true, childList: true, characterData: true, attributes: true });
   });
@@ -147,8 +148,7 @@ describe('over a slow 3G link', () => {
       () => document.getElementById('loading-text').textContent.startsWith('loading MUSIC_1.DAT'),
       { timeout: 10000 },
     );
-    await sleep(500);
-    assert.equal(await page.evaluate(() => window.audioTaps.length), 0, 'nothing plays yet');
+    assert.ok((await audioLevel(page, 500)) < 0.001, 'nothing plays yet');
     gate.release();
     await settle(page);
     assert.ok((await audioLevel(page, 1500)) > 0.01, 'the tune is heard');
