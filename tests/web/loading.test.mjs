@@ -206,6 +206,12 @@ describe('offline and installed', () => {
       const context = await browser.createBrowserContext();
       const first = await openPage(browser, own.url, { query: '?-v', context });
       await first.page.waitForFunction(() => window.lucidawnPage.offlineReady, { timeout: 60000 });
+      // One cache, named after this build's version as the worker has it.
+      const caches = await first.page.evaluate(async () => {
+        const worker = await (await fetch('sw.js')).text();
+        return { names: await caches.keys(), version: /"version":"([0-9a-f]+)"/.exec(worker)?.[1] };
+      });
+      assert.deepEqual(caches.names, [`lucidawn-${caches.version}`]);
       await first.page.close();
       own.stop();
       const { page, record } = await openPage(browser, own.url, { query: '?-v', context });
