@@ -10,7 +10,7 @@
 import { launchBrowser, startServer } from '../tests/web/harness.mjs';
 import { FOUR_G, SLOW_3G, bytesBeforeBanner } from '../tests/web/network.mjs';
 
-const LOADS = 3;
+const LOADS = 5;
 const LINKS = [
   { name: 'local', conditions: null },
   { name: '4G (9 Mbit/s, 170 ms)', conditions: FOUR_G },

@@ -362,7 +362,7 @@ function listen() {
 const loads = {
   data: new Map(), // a data file's name: the promise of its bytes
   written: new Set(), // data files in the program's folder
-  warmed: new Set(), // replayer files in the browser's caches
+  restTried: false, // the background loading has been through every file
   progress: new Map(), // a data file's name: [received, total]
   waitingFor: null, // the data file the program waits for
   retry: null, // resolves the offer on the loading line with the reader's choice
@@ -443,16 +443,16 @@ async function waitForDataFile(name) {
 // whatever the program needs next has the whole link.
 async function loadTheRest() {
   for (const name of DATA_FILES) await loadDataFile(name).catch(() => {});
-  for (const path of REPLAYER_FILES) {
-    await warm(path).then(() => loads.warmed.add(path), () => {});
-  }
+  for (const path of REPLAYER_FILES) await warm(path).catch(() => {});
+  loads.restTried = true;
   keepSiteOffline();
 }
 
-// Once the whole site is here (a file that failed counts when its retry
-// works), the service worker keeps it for visits without the network.
+// Once the site has arrived (a data file that failed counts when its retry
+// works; the replayer, if it failed, is kept when a tune loads it), the
+// service worker keeps it for visits without the network.
 async function keepSiteOffline() {
-  if (page.offlineReady || loads.written.size < DATA_FILES.length || loads.warmed.size < REPLAYER_FILES.length) return;
+  if (page.offlineReady || !loads.restTried || loads.written.size < DATA_FILES.length) return;
   registerServiceWorker();
   if ('serviceWorker' in navigator) await navigator.serviceWorker.ready;
   page.offlineReady = true;
