@@ -91,11 +91,14 @@ export async function warm(path) {
   await response.arrayBuffer();
 }
 
+// False where there is none: an unbuilt page, or a browser (or an address
+// that is not https nor this machine) without service workers.
 export function registerServiceWorker() {
-  if (!('serviceWorker' in navigator) || SITE.version === 'dev') return;
+  if (!('serviceWorker' in navigator) || SITE.version === 'dev') return false;
   navigator.serviceWorker.register('sw.js').catch((error) => {
     console.warn('lucidawn: no offline copy:', error.message);
   });
+  return true;
 }
 
 export const kilobytes = (bytes) => Math.round(bytes / 1000);

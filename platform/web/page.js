@@ -453,8 +453,11 @@ async function loadTheRest() {
 // service worker keeps it for visits without the network.
 async function keepSiteOffline() {
   if (page.offlineReady || !loads.restTried || loads.written.size < DATA_FILES.length) return;
-  registerServiceWorker();
-  if ('serviceWorker' in navigator) await navigator.serviceWorker.ready;
+  if (!registerServiceWorker()) return;
+  // The worker takes the page over once its copy is complete and the older
+  // builds' copies are gone.
+  const workers = navigator.serviceWorker;
+  if (!workers.controller) await new Promise((taken) => workers.addEventListener('controllerchange', taken, { once: true }));
   page.offlineReady = true;
 }
 

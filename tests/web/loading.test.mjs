@@ -200,11 +200,13 @@ describe('the address', () => {
 });
 
 describe('offline and installed', () => {
-  test('after one visit the page loads, and opens an article, with the site gone', async () => {
+  test("after one visit the page loads, and opens an article, with the site gone; an older build's copy is gone too", async () => {
     const own = await startServer();
     try {
       const context = await browser.createBrowserContext();
-      const first = await openPage(browser, own.url, { query: '?-v', context });
+      // An earlier build's copy, which this build's worker replaces.
+      const setup = (page) => page.evaluateOnNewDocument(() => caches.open('lucidawn-0123456789abcdef'));
+      const first = await openPage(browser, own.url, { query: '?-v', context, setup });
       await first.page.waitForFunction(() => window.lucidawnPage.offlineReady, { timeout: 60000 });
       // One cache, named after this build's version as the worker has it.
       const caches = await first.page.evaluate(async () => {
