@@ -200,7 +200,7 @@ describe('the address', () => {
 });
 
 describe('offline and installed', () => {
-  test("after one visit the page loads, and opens an article, with the site gone; an older build's copy is gone too", async () => {
+  test("after one visit the page loads, plays a tune and opens an article with the site gone; an older build's copy is gone", async () => {
     const own = await startServer();
     try {
       const context = await browser.createBrowserContext();
@@ -219,8 +219,9 @@ describe('offline and installed', () => {
       const { page, record } = await openPage(browser, own.url, { query: '?-v', context });
       await settle(page);
       assert.match(await screenText(page), TUNE_MENU);
-      await pressKeys(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);
+      await pressKeys(page, TUNE_1);
       await settle(page);
+      assert.ok((await audioLevel(page, 1500)) > 0.01, 'the tune and its replayer come from the copy');
       await pressKeys(page, ['x']);
       await settle(page);
       await pressKeys(page, ['Enter']);
