@@ -12,8 +12,12 @@ const CACHE_NAME = `lucidawn-${SITE.version}`;
 // The page itself; the data and the replayer come as the page fetches them.
 const PAGE_FILES = ['./', ...Object.keys(SITE.files).filter((path) => !/^(issue|vendor)\//.test(path))];
 
+// Asked of the site again (a cheap "not modified" when the browser's cache
+// holds them), so that a host's long cache lifetimes cannot put an older
+// build's files in this build's copy.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE_NAME).then((cache) => cache.addAll(PAGE_FILES)).then(() => self.skipWaiting()));
+  const requests = PAGE_FILES.map((path) => new Request(path, { cache: 'no-cache' }));
+  event.waitUntil(caches.open(CACHE_NAME).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
