@@ -19,7 +19,8 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 // for every file but the issue's data files, on a first visit through to the
 // main menu with the keys given.
 async function pageWeight(browser, server, keys) {
-  const page = await browser.newPage();
+  // A first visit each time: no cache and no offline copy from the last one.
+  const page = await (await browser.createBrowserContext()).newPage();
   await page.setCacheEnabled(false);
   const from = server.served.length;
   await page.goto(server.url + '?-v');
@@ -35,7 +36,8 @@ async function pageWeight(browser, server, keys) {
 async function loadToBanner(browser, url) {
   const times = [];
   for (let i = 0; i < LOADS; i++) {
-    const page = await browser.newPage();
+    // A first visit each time: no cache and no offline copy from the last one.
+    const page = await (await browser.createBrowserContext()).newPage();
     await page.goto(url);
     await page.waitForFunction(() => window.lucidawnPage?.firstTextDrawMs != null, { timeout: 30000 });
     times.push(await page.evaluate(() => window.lucidawnPage.firstTextDrawMs));
@@ -68,7 +70,8 @@ async function idleCpu(browser, url, keys) {
 }
 
 async function idleCpuOnce(browser, url, keys, seconds = 10) {
-  const page = await browser.newPage();
+  // A first visit each time: no cache and no offline copy from the last one.
+  const page = await (await browser.createBrowserContext()).newPage();
   const client = await page.createCDPSession();
   await client.send('Performance.enable');
   await page.goto(url + '?-v');
@@ -89,7 +92,7 @@ try {
   const kb = (bytes) => `${(bytes / 1000).toFixed(0)} KB`;
   const withTune = await pageWeight(browser, server, TUNE_1);
   const silent = await pageWeight(browser, server, SILENCE);
-  console.log(`| Browser edition: page weight of a first visit to the main menu (bytes transferred, gzip, without the issue's data files) | ${kb(withTune)} with tune 1 (libopenmpt's worklet 671 KB of it); ${kb(silent)} with silence | \`node bench/web_bench.mjs\` |`);
+  console.log(`| Browser edition: page weight of a first visit to the main menu (bytes transferred, gzip, without the issue's data files) | ${kb(withTune)} with tune 1; ${kb(silent)} with silence (libopenmpt's worklet, 671 KB, is fetched in the background either way, after the first screen) | \`node bench/web_bench.mjs\` |`);
   const banner = await loadToBanner(browser, server.url);
   console.log(`| Browser edition: page load to the banner's first frame (headless Chromium, median of ${LOADS}) | ${median(banner).toFixed(0)} ms (${Math.min(...banner).toFixed(0)}-${Math.max(...banner).toFixed(0)} ms) | same |`);
   const fade = await fadeTiming(browser, server.url);

@@ -102,6 +102,7 @@ int dos_error_from_errno(int error) {
 }
 
 FILE* dos_open_read(const char* name, int* dos_error) {
+    frontend_fetch_file(name);
     FILE* file = open_regular_file(name);
     int error = errno;
     if (file == nullptr && error == ENOENT && std::strchr(name, '/') == nullptr) {

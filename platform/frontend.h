@@ -24,6 +24,10 @@ void frontend_write_stdout(std::string_view text);
 // One line for the reader about the way to a place (a place that does not
 // exist, and the nearest one taken instead), without a line end.
 void frontend_notice(std::string_view text);
+// Called before a data file of the current directory is opened: the browser
+// fetches the files over the network and waits here for the one
+// named; the other editions have them on disk already.
+void frontend_fetch_file(const char* name);
 // Gives the host back (terminal modes, audio, dumps) and ends the process.
 [[noreturn]] void frontend_exit(int code);
 // The frontend's own record at its start values, with what it holds (files,

@@ -281,6 +281,8 @@ uint64_t frontend_now_ms() {
     return headless.now_ms;
 }
 
+void frontend_fetch_file(const char*) {}
+
 void frontend_beep() {}
 
 void frontend_trace(std::string_view event) {

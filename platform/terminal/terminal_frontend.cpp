@@ -250,6 +250,8 @@ uint64_t frontend_now_ms() {
     return static_cast<uint64_t>((monotonic_ns() - terminal.clock.epoch_ns) / 1'000'000);
 }
 
+void frontend_fetch_file(const char*) {}
+
 void frontend_beep() {
     // The PC beeps for every key a full buffer drops: a paste would ring the
     // terminal's bell thousands of times.

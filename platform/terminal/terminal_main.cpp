@@ -1,7 +1,7 @@
 // lucidawn: the reader in the user's terminal.
 #include "platform/frontend.h"
 #include "platform/pc.h"
-#include "platform/reader_options.h"
+#include "platform/reader_help.h"
 #include "platform/start_options.h"
 #include "platform/terminal/terminal.h"
 #include "platform/window_choice.h"
@@ -9,27 +9,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string help_text() {
-    return std::string("usage: lucidawn [-v] [--issue DIR] [--goto PLACE] [--tune TUNE]\n"
-                       "                [--window [--aspect]]\n"
-                       "Reads an issue of the magazine in this terminal: the one in DIR, else the\n"
-                       "one in the current directory, else the one installed with lucidawn.\n"
-                       "\n"
-                       "  -v            no palette fades (as the first of the other arguments)\n"
-                       "  --window      read in a desktop window instead (lucidawn-window)\n"
-                       "  --aspect      in the window, the 4:3 shape of a CRT\n") +
-           START_OPTIONS_HELP + READER_OPTIONS_HELP +
-           "\n"
-           "Keys: arrows, PgUp/PgDn, Home/End to move, Enter to open, Esc to go back,\n"
-           "F1 for help in an article, Ctrl-C to quit at once.\n"
-           "Environment: MIDAS (sound options), LUCIDAWN_COLOR (truecolor or 256),\n"
-           "SDL_AUDIODRIVER. See lucidawn(1).\n";
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     // Everything here runs before the terminal's modes are touched, so that
@@ -41,7 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lucidawn: %s\nTry 'lucidawn --help'.\n", error.c_str());
         return EXIT_USAGE;
     }
-    if (options.help) return print_and_exit_code(help_text());
+    if (options.help) return print_and_exit_code(reader_help_text());
     if (options.version) return print_and_exit_code(version_text("lucidawn"));
     window_hand_over_if_asked(argc, argv);
     if (!enter_issue_directory(options, &error)) {

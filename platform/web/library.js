@@ -1,5 +1,5 @@
 // The web frontend's imports (platform/web/web_imports.h). Each hands its work to
-// the page's script, which passes itself in as Module.page; the three that
+// the page's script, which passes itself in as Module.page; the four that
 // wait suspend the program through Asyncify until the page wakes it.
 mergeInto(LibraryManager.library, {
   web_wait__deps: ['$Asyncify'],
@@ -32,9 +32,19 @@ mergeInto(LibraryManager.library, {
     if (place === null) return 0;
     return stringToUTF8(place, buffer, capacity);
   },
+  web_write_stdout: function (text, length) {
+    Module.page.writeStdout(UTF8ToString(text, length));
+  },
+  web_fetch_file__deps: ['$Asyncify'],
+  web_fetch_file: function (name, length) {
+    var fileName = UTF8ToString(name, length);
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.fetchFile(fileName, wakeUp);
+    });
+  },
   web_exit__deps: ['$Asyncify'],
-  web_exit: function (code, text, length) {
-    Module.page.ended(code, UTF8ToString(text, length));
+  web_exit: function (code) {
+    Module.page.ended(code);
     // The program has ended: it sleeps for good, its last screen on the canvas.
     return Asyncify.handleSleep(function () {});
   },

@@ -1,9 +1,14 @@
 // The page around the reader compiled to WebAssembly: its canvas, the keys
 // (keyboard and on-screen), the screen's text for screen readers, and the tune
 // through WebAudio. The program's imports (library.js) call the `page` object.
-import createLucidawn from './lucidawn.js';
+// The program starts as soon as its own code is here; the issue's data files
+// follow (loader.js), and a read waits only for the file it needs.
+import { LoadError, fetchBytes, keepOffline, kilobytes, registerServiceWorker, warm } from './loader.js';
 
+// In the order they are fetched once the first screen is up.
 const DATA_FILES = ['ARTICLE.DAT', 'PICS.DAT', 'MUSIC_1.DAT', 'MUSIC_2.DAT'];
+// The tune replayer, by far the largest: fetched last, for the browser's caches.
+const REPLAYER_FILES = ['tune-worklet.js', 'vendor/chiptune3/libopenmpt.worklet.js'];
 const SCREEN_WIDTH = 720;
 const SCREEN_HEIGHT = 400;
 // The sound kit's default mixing rate: the context made at the first key has it.
@@ -41,15 +46,25 @@ const placeClose = document.getElementById('place-close');
 // The last place the reader stood at, kept for the next visit: nothing else
 // is stored, and nothing is sent anywhere.
 const PLACE_KEY = 'lucidawn.place';
+const loadingLine = document.getElementById('loading');
+const loadingText = document.getElementById('loading-text');
+const retryButton = document.getElementById('retry');
+const goOnButton = document.getElementById('go-on');
 
 // The address gives the reader's command line: "index.html?-v". A part
 // "MIDAS=..." is the sound kit's variable; "motion" keeps fades and blinking
-// even when the system asks for less motion.
+// even when the system asks for less motion. A part that is no valid
+// percent encoding is read as it stands, with a notice.
 function readAddress(search) {
-  const address = { args: [], midas: null, motion: false };
+  const address = { args: [], midas: null, motion: false, undecodable: [] };
   for (const part of search.replace(/^\?/, '').split('&')) {
     if (part === '') continue;
-    const text = decodeURIComponent(part.replace(/\+/g, ' '));
+    let text = part.replace(/\+/g, ' ');
+    try {
+      text = decodeURIComponent(text);
+    } catch (error) {
+      address.undecodable.push(part);
+    }
     if (text.startsWith('MIDAS=')) address.midas = text.slice('MIDAS='.length);
     else if (text === 'motion') address.motion = true;
     else address.args.push(text);
@@ -215,6 +230,9 @@ const page = {
   // the main menu), and one the address asked for while the program runs.
   lastPlace: null,
   pendingGoto: null,
+  // Set once the rest of the site has arrived and the offline copy is kept.
+  offlineReady: false,
+  module: null,
 
   sleep(timeoutMs, forKey, wakeUp) {
     if (this.keys.length > 0 || (forKey && this.pendingGoto !== null)) {
@@ -251,7 +269,10 @@ const page = {
     }
     context2d.putImageData(image, 0, 0);
     const now = performance.now();
-    if (this.firstTextDrawMs === null && rgb.some((v) => v !== 0)) this.firstTextDrawMs = now;
+    if (this.firstTextDrawMs === null && rgb.some((v) => v !== 0)) {
+      this.firstTextDrawMs = now;
+      firstScreenShown();
+    }
     if (this.draws.length >= DRAW_LOG_LENGTH) this.draws.shift();
     this.draws.push({ at: now, palette: paletteChanged, lit: charactersLit });
   },
@@ -294,14 +315,21 @@ const page = {
     this.pendingGoto = null;
     return place;
   },
-  ended(code, text) {
+  writeStdout(text) {
+    stdout.textContent += text;
+    stdout.hidden = false;
+  },
+  ended(code) {
     this.hasEnded = true;
     this.exitCode = code;
-    if (text !== '') {
-      stdout.textContent = text;
-      stdout.hidden = false;
-    }
     document.documentElement.dataset.ended = String(code);
+  },
+  // The program is about to open a file of its folder: one of the issue's
+  // still on its way holds it until it is here.
+  fetchFile(name, wakeUp) {
+    const file = DATA_FILES.find((known) => known.toLowerCase() === name.toLowerCase());
+    if (!file || loads.written.has(file)) wakeUp();
+    else waitForDataFile(file).then(wakeUp);
   },
 
   audioOpen(rateHz, channels) {
@@ -357,16 +385,37 @@ const page = {
 
 // --- the page ----------------------------------------------------------------
 
+// A phone on its side: the keys under the screen would leave it too small,
+// so they stand in columns at its sides, on the black margins.
+const SIDE_KEY_COLUMN_PX = 64;
+// The strip's padding and the gap between its keys in that layout (page.css).
+const SIDE_KEY_INSET_PX = 4;
+
 function fitScreen() {
+  // The keys' height is measured as they stand under the screen.
+  document.body.classList.remove('side-keys');
   const width = document.documentElement.clientWidth;
-  const height = window.innerHeight - (touchKeys.hidden ? 0 : touchKeys.offsetHeight) -
-    (placeLine.hidden ? 0 : placeLine.offsetHeight);
-  const scale = Math.floor(Math.min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT));
+  const keysBelow = touchKeys.hidden ? 0 : touchKeys.offsetHeight;
+  // The line that offers to continue, or tells of a place that does not exist.
+  const placeBar = placeLine.hidden ? 0 : placeLine.offsetHeight;
+  let height = window.innerHeight - keysBelow - placeBar;
+  let room = width;
+  const sideKeys = !touchKeys.hidden && width > window.innerHeight
+    && Math.min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT) < 1;
+  if (sideKeys) {
+    height = window.innerHeight - placeBar;
+    room = width - 2 * SIDE_KEY_COLUMN_PX;
+  }
+  const scale = Math.floor(Math.min(room / SCREEN_WIDTH, height / SCREEN_HEIGHT));
   // Whole multiples keep every pixel square and sharp; a phone's narrow
-  // screen gets its whole width instead.
-  const cssWidth = scale >= 1 ? SCREEN_WIDTH * scale : width;
+  // screen gets its whole width (on its side, its whole height) instead.
+  let cssWidth = scale >= 1 ? SCREEN_WIDTH * scale : width;
+  if (sideKeys && scale < 1) cssWidth = Math.min(room, (height * SCREEN_WIDTH) / SCREEN_HEIGHT);
   canvas.style.width = `${cssWidth}px`;
   canvas.style.height = `${(cssWidth * SCREEN_HEIGHT) / SCREEN_WIDTH}px`;
+  document.body.classList.toggle('side-keys', sideKeys);
+  // The margin less the strip's padding and a gap, so that no key reaches the screen.
+  touchKeys.style.setProperty('--key-column', `${Math.floor((width - cssWidth) / 2) - 2 * SIDE_KEY_INSET_PX}px`);
 }
 
 function showFocusNote() {
@@ -430,13 +479,137 @@ function listen() {
   showFocusNote();
 }
 
-async function fetchDataFile(name) {
-  try {
-    const response = await fetch(`issue/${name}`);
-    return response.ok ? [name, new Uint8Array(await response.arrayBuffer())] : null;
-  } catch (error) {
-    return null;
+// --- loading ----------------------------------------------------------------
+
+const loads = {
+  data: new Map(), // a data file's name: the promise of its bytes
+  written: new Set(), // data files in the program's folder
+  restTried: false, // the background loading has been through every file
+  progress: new Map(), // a data file's name: [received, total]
+  waitingFor: null, // the data file the program waits for
+  retry: null, // resolves the offer on the loading line with the reader's choice
+};
+
+function showLoading(text) {
+  loadingText.textContent = text;
+  retryButton.hidden = goOnButton.hidden = true;
+  loadingLine.hidden = false;
+}
+
+function hideLoading() {
+  loadingLine.hidden = true;
+}
+
+// Says what failed and waits for the reader: 'retry', or 'without' when
+// going on without the file is offered.
+function offerRetry(text, canGoOn) {
+  loadingText.textContent = text;
+  retryButton.hidden = false;
+  goOnButton.hidden = !canGoOn;
+  loadingLine.hidden = false;
+  return new Promise((choose) => {
+    loads.retry = choose;
+  });
+}
+
+function answerOffer(choice) {
+  const choose = loads.retry;
+  loads.retry = null;
+  if (choose) choose(choice);
+}
+
+function loadingProgress(what, received, total) {
+  return total > 0 ? `loading ${what}… ${kilobytes(received)} of ${kilobytes(total)} KB` : `loading ${what}…`;
+}
+
+function loadDataFile(name) {
+  let bytes = loads.data.get(name);
+  if (!bytes) {
+    bytes = fetchBytes(`issue/${name}`, (received, total) => {
+      loads.progress.set(name, [received, total]);
+      if (loads.waitingFor === name) showLoading(loadingProgress(name, received, total));
+    }).then((data) => {
+      page.module.FS.writeFile(`/issue/${name}`, data);
+      loads.written.add(name);
+      keepOffline(`issue/${name}`, data);
+      keepSiteOffline();
+      return data;
+    });
+    // A load that failed starts again when the file is next wanted.
+    bytes.catch(() => loads.data.delete(name));
+    loads.data.set(name, bytes);
   }
+  return bytes;
+}
+
+async function waitForDataFile(name) {
+  loads.waitingFor = name;
+  for (;;) {
+    const [received, total] = loads.progress.get(name) ?? [0, 0];
+    showLoading(loadingProgress(name, received, total));
+    try {
+      await loadDataFile(name);
+      break;
+    } catch (error) {
+      if (!(error instanceof LoadError)) throw error;
+      loads.progress.delete(name);
+      // Without it the reader reports the missing file as DOS would.
+      if ((await offerRetry(`could not load ${name}: ${error.reason}.`, true)) === 'without') break;
+    }
+  }
+  loads.waitingFor = null;
+  hideLoading();
+}
+
+// Once the first screen is up, the rest follows one file at a time, so that
+// whatever the program needs next has the whole link.
+async function loadTheRest() {
+  for (const name of DATA_FILES) await loadDataFile(name).catch(() => {});
+  for (const path of REPLAYER_FILES) await warm(path).catch(() => {});
+  loads.restTried = true;
+  keepSiteOffline();
+}
+
+// Once the site has arrived (a data file that failed counts when its retry
+// works; the replayer, if it failed, is kept when a tune loads it), the
+// service worker keeps it for visits without the network.
+async function keepSiteOffline() {
+  if (page.offlineReady || !loads.restTried || loads.written.size < DATA_FILES.length) return;
+  if (!registerServiceWorker()) return;
+  // The worker takes the page over once its copy is complete and the older
+  // builds' copies are gone.
+  const workers = navigator.serviceWorker;
+  if (!workers.controller) await new Promise((taken) => workers.addEventListener('controllerchange', taken, { once: true }));
+  page.offlineReady = true;
+}
+
+function firstScreenShown() {
+  if (!loads.waitingFor) hideLoading();
+  loadTheRest();
+}
+
+// The program's code, with its progress on the loading line; a failure is
+// offered again until it works.
+async function loadProgram(attempt) {
+  showLoading('loading lucidawn…');
+  let createLucidawn;
+  try {
+    // A module that failed to load stays failed under its address: a retry
+    // asks under another.
+    ({ default: createLucidawn } = await import(attempt === 0 ? './lucidawn.js' : `./lucidawn.js?retry=${attempt}`));
+  } catch (error) {
+    throw new LoadError('lucidawn.js', 'the connection failed');
+  }
+  const wasmBinary = await fetchBytes('lucidawn.wasm', (received, total) => {
+    showLoading(loadingProgress('lucidawn', received, total));
+  });
+  return { createLucidawn, wasmBinary };
+}
+
+function noteUndecodable(parts) {
+  if (parts.length === 0) return;
+  page.writeStdout(`The address holds ${parts.map((part) => `"${part}"`).join(', ')}, which is not `
+    + 'valid percent encoding: read as written.\n');
 }
 
 async function start() {
@@ -458,18 +631,30 @@ async function start() {
     }
   }
   listen();
-  const files = (await Promise.all(DATA_FILES.map(fetchDataFile))).filter((file) => file);
+  retryButton.addEventListener('click', () => answerOffer('retry'));
+  goOnButton.addEventListener('click', () => answerOffer('without'));
+  noteUndecodable(address.undecodable);
   window.lucidawnPage = page;
-  await createLucidawn({
+  let program = null;
+  for (let attempt = 0; !program; attempt++) {
+    try {
+      program = await loadProgram(attempt);
+    } catch (error) {
+      if (!(error instanceof LoadError)) throw error;
+      await offerRetry(`could not load ${error.path}: ${error.reason}.`, false);
+    }
+  }
+  await program.createLucidawn({
     page,
     arguments: address.args,
+    wasmBinary: program.wasmBinary,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     preRun: [(module) => {
       if (address.midas !== null) module.ENV.MIDAS = address.midas;
-      // A missing file is left missing: the reader reports it as DOS would.
+      page.module = module;
+      // The issue's files arrive as the program needs them (fetchFile).
       module.FS.mkdir('/issue');
-      for (const [name, bytes] of files) module.FS.writeFile(`/issue/${name}`, bytes);
       module.FS.chdir('/issue');
     }],
   });

@@ -19,7 +19,6 @@ struct WebPage {
     std::vector<uint8_t> raster;
     std::string published_text;  // the screen's text as the page last offered it
     std::string published_place; // the place as the page's address last named it
-    std::string pending_stdout;
 };
 
 extern WebPage web_page;

@@ -150,7 +150,11 @@ void frontend_beep() {}
 void frontend_trace(std::string_view) {}
 
 void frontend_write_stdout(std::string_view text) {
-    web_page.pending_stdout.append(text);
+    web_write_stdout(text.data(), text.size());
+}
+
+void frontend_fetch_file(const char* name) {
+    web_fetch_file(name, std::strlen(name));
 }
 
 void frontend_notice(std::string_view text) {
@@ -161,6 +165,6 @@ void frontend_exit(int code) {
     frontend_present();
     audio_shutdown();
     publish_screen_text();
-    web_exit(code, web_page.pending_stdout.data(), web_page.pending_stdout.size());
+    web_exit(code);
     __builtin_unreachable();
 }

@@ -1,6 +1,6 @@
 // What the page's script supplies to the web frontend (platform/web/library.js).
-// web_wait, web_exit and web_tune_load suspend the program (Asyncify) until
-// the browser's event loop calls it back.
+// web_wait, web_fetch_file, web_exit and web_tune_load suspend the program
+// (Asyncify) until the browser's event loop calls it back.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +31,14 @@ void web_notice(const char* utf8, size_t byte_count);
 // A place the page's address asks for while the program runs (Back, Forward,
 // an edited fragment): its length, copied into buffer; 0 when none waits.
 int web_take_goto(char* buffer, int capacity);
-// Shows what the program wrote to standard output and never returns.
-void web_exit(int code, const char* utf8, size_t byte_count);
+// Shows text the program writes to standard output under the screen.
+void web_write_stdout(const char* utf8, size_t byte_count);
+// Returns once the file of that name is in the current directory
+// (fetched by the page, which may wait for the network and for the reader's
+// retry), or at once for a name the site does not hold.
+void web_fetch_file(const char* name, size_t byte_count);
+// Tells the page the program has ended, and never returns.
+void web_exit(int code);
 
 // Sound: the page's WebAudio context and libopenmpt in an AudioWorklet.
 int web_audio_open(int rate_hz, int channels);

@@ -260,6 +260,8 @@ void frontend_reset() {
     window.frames_drawn = 0;
 }
 
+void frontend_fetch_file(const char*) {}
+
 void frontend_beep() {}
 
 void frontend_trace(std::string_view) {}

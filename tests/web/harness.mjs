@@ -70,8 +70,10 @@ function tapAudio() {
 
 // A page of the site with everything the checks need recorded: console
 // errors, uncaught exceptions, and every request that leaves the origin.
-export async function openPage(browser, url, { query = '', setup = null } = {}) {
-  const page = await browser.newPage();
+// Each page is a first visit, in a browser context of its own (no cache, no
+// offline copy from another test), unless context is given.
+export async function openPage(browser, url, { query = '', setup = null, context = null } = {}) {
+  const page = await (context ?? (await browser.createBrowserContext())).newPage();
   const record = { errors: [], foreign: [], requests: [] };
   const origin = new URL(url).origin;
   page.on('console', (message) => {

@@ -222,7 +222,7 @@ describe('the page around the screen', () => {
     assertClean(record);
   });
 
-  test('a missing data file ends the run with the report below the last screen', async () => {
+  test('a missing data file, gone on without, ends the run with the report below the last screen', async () => {
     const setup = async (page) => {
       await page.setRequestInterception(true);
       page.on('request', (request) => {
@@ -231,6 +231,8 @@ describe('the page around the screen', () => {
       });
     };
     const { page } = await openPage(browser, server.url, { query: '?-v', setup });
+    await page.waitForSelector('#go-on:not([hidden])', { timeout: 30000 });
+    await page.click('#go-on');
     await page.waitForFunction(() => window.lucidawnPage?.hasEnded, { timeout: 30000 });
     const state = await page.evaluate(() => ({
       code: window.lucidawnPage.exitCode,
@@ -377,13 +379,13 @@ describe('places in the address', () => {
   test('opened again, the page offers to continue at the last place', async () => {
     const context = await browser.createBrowserContext();
     try {
-      const first = await openPage(context, server.url, { query: '?-v&--tune=silence#picture/2' });
+      const first = await openPage(browser, server.url, { query: '?-v&--tune=silence#picture/2', context });
       await settle(first.page);
       await pressKeys(first.page, ['ArrowDown']);
       await settle(first.page);
       const last = await placeOf(first.page);
       await first.page.close();
-      const again = await openPage(context, server.url, { query: '?-v' });
+      const again = await openPage(browser, server.url, { query: '?-v', context });
       await settle(again.page);
       const offer = await again.page.$eval('#place-line', (e) => ({ hidden: e.hidden, text: e.textContent }));
       assert.equal(offer.hidden, false);
