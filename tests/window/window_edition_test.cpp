@@ -54,7 +54,9 @@ class WindowEdition : public testing::Test {
         long differing = 0;
         EXPECT_TRUE(program.wait_for_screen(expected, &differing))
             << "after keys \"" << keys << "\": " << differing
-            << " pixels differ (-1: not an integer scale of 720x400); see " << out;
+            << " pixels differ (-1: not an integer scale of 720x400, -2: no screenshot); see "
+            << out << "\n"
+            << program.report();
     }
     // On to the title screen with tune 1 playing.
     void start_tune_one() {
@@ -64,7 +66,7 @@ class WindowEdition : public testing::Test {
         program.press("Down"); // moves the bar unseen
         program.press("Return");
         expect_screen("down enter");
-        ASSERT_TRUE(wait_for_file_growth(audio, 0)) << "no tune playing";
+        ASSERT_TRUE(wait_for_file_growth(audio, 0)) << "no tune playing; " << program.report();
     }
     // The program has ended by itself and its last screen shows: it stays
     // until a key, with nothing on standard output yet; then the process

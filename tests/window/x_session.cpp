@@ -169,6 +169,19 @@ bool WindowProgram::start(const std::string& x_display, const std::string& dir,
     return pid > 0;
 }
 
+std::string WindowProgram::report() {
+    std::string state = "the program runs";
+    int status = 0;
+    if (exit_status >= 0 || waitpid(pid, &status, WNOHANG) == pid) {
+        if (exit_status < 0) exit_status = status;
+        state = "the program ended with " + std::to_string(exit_code());
+    }
+    Display* server = XOpenDisplay(display.c_str());
+    state += server == nullptr ? "; the X server does not answer" : "; the X server answers";
+    if (server != nullptr) XCloseDisplay(server);
+    return state + "; its standard error:\n" + read_file(stderr_path);
+}
+
 WindowProgram::~WindowProgram() {
     if (exit_status < 0) stop(&pid);
 }

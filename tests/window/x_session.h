@@ -60,6 +60,9 @@ struct WindowProgram {
     // Waits for the program to end; false on the timeout.
     bool wait_for_exit(int timeout_ms = 30000);
     int exit_code() const; // the exit status, or 128 + signal
+    // For a failure's message: whether the program still runs (or how it
+    // ended), whether the server still answers, and what it wrote on stderr.
+    std::string report();
 };
 
 // Runs lucidawn-headless in dir with --keys (and extra environment entries)
