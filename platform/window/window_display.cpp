@@ -97,8 +97,12 @@ void window_open(bool crt_aspect) {
     // The whole picture on the display: on one smaller than 720x400, scaled down.
     WindowRect size = window_fitted_size(usable.w, usable.h, crt_aspect);
     if (size.width < 1 || size.height < 1) size = window_picture_size(1, crt_aspect);
-    window.window = SDL_CreateWindow("lucidawn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     size.width, size.height, SDL_WINDOW_RESIZABLE);
+    // Hidden until the renderer stands: making one may replace the window
+    // (SDL gives it an OpenGL surface, or takes it back when that fails), and
+    // a window shown meanwhile flashes on the desktop and is gone.
+    window.window =
+        SDL_CreateWindow("lucidawn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                         size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window.window == nullptr) no_window("window");
     // Made smaller by hand, the window scales the picture down too; not below
     // a quarter of 1x (or of what it started at), where no glyph can be read.
@@ -114,6 +118,7 @@ void window_open(bool crt_aspect) {
     // Crisp pixels at every scale.
     SDL_SetTextureScaleMode(window.texture, SDL_ScaleModeNearest);
     window.rgb.assign(vga_raster_bytes(SCREEN_ROWS), 0);
+    SDL_ShowWindow(window.window);
     window_resized();
 }
 

@@ -186,15 +186,22 @@ WindowProgram::~WindowProgram() {
     if (exit_status < 0) stop(&pid);
 }
 
+namespace {
+
+// The first visible window of the process, or "".
+std::string visible_window_of(const std::string& display, int pid) {
+    std::string ids =
+        command_output(display, "xdotool search --onlyvisible --pid " + std::to_string(pid));
+    return ids.substr(0, ids.find('\n'));
+}
+
+} // namespace
+
 bool WindowProgram::wait_for_window(int timeout_ms) {
     Clock::time_point deadline = after_ms(timeout_ms);
     while (!past(deadline)) {
-        std::string ids =
-            command_output(display, "xdotool search --onlyvisible --pid " + std::to_string(pid));
-        if (!ids.empty()) {
-            window_id = ids.substr(0, ids.find('\n'));
-            return true;
-        }
+        window_id = visible_window_of(display, pid);
+        if (!window_id.empty()) return true;
         int status;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             exit_status = status;
@@ -295,7 +302,7 @@ bool WindowProgram::geometry(int* x, int* y, int* width, int* height) const {
 }
 
 bool WindowProgram::wait_for_screen(const RgbPicture& expected, long* last_differing,
-                                    int timeout_ms) const {
+                                    int timeout_ms) {
     Clock::time_point deadline = after_ms(timeout_ms);
     *last_differing = -2;
     RgbPicture shot;
@@ -303,6 +310,10 @@ bool WindowProgram::wait_for_screen(const RgbPicture& expected, long* last_diffe
         if (screenshot(&shot)) {
             *last_differing = pixels_differing(shot, expected);
             if (*last_differing == 0) return true;
+        } else if (std::string found = visible_window_of(display, pid); !found.empty()) {
+            // The window a screenshot cannot read may be one the program has
+            // since replaced: look again.
+            window_id = found;
         }
         pause_a_while();
     }

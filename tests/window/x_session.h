@@ -53,8 +53,7 @@ struct WindowProgram {
     bool geometry(int* x, int* y, int* width, int* height) const;
     // Waits until a screenshot equals expected at the window's scale; the
     // last difference goes into *last_differing.
-    bool wait_for_screen(const RgbPicture& expected, long* last_differing,
-                         int timeout_ms = 60000) const;
+    bool wait_for_screen(const RgbPicture& expected, long* last_differing, int timeout_ms = 60000);
     // What a window manager sends for the close button (WM_DELETE_WINDOW).
     bool close_button() const;
     // Waits for the program to end; false on the timeout.
