@@ -1,6 +1,7 @@
 // What the browser tests and measurements share: the site served on
 // 127.0.0.1 by scripts/serve-web, Debian's Chromium driven by puppeteer-core,
 // and ways to read the page's state, its canvas and its sound.
+import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -66,6 +67,12 @@ function tapAudio() {
     }
     return connect.call(this, target, ...rest);
   };
+}
+
+// What every page must be: no console error, no request to another origin.
+export function assertClean(record) {
+  assert.deepEqual(record.errors, [], 'console errors');
+  assert.deepEqual(record.foreign, [], 'requests to another origin');
 }
 
 // A page of the site with everything the checks need recorded: console

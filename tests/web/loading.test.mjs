@@ -9,7 +9,7 @@ import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
 import {
-  HEADLESS, audioLevel, canvasRgb, headlessRgb, launchBrowser, openPage, pixelDifference, pressKeys,
+  HEADLESS, assertClean, audioLevel, canvasRgb, headlessRgb, launchBrowser, openPage, pixelDifference, pressKeys,
   settle, sleep, startServer,
 } from './harness.mjs';
 import { SLOW_3G, bytesBeforeBanner } from './network.mjs';
@@ -29,11 +29,6 @@ after(async () => {
   await browser?.close();
   server?.stop();
 });
-
-function assertClean(record) {
-  assert.deepEqual(record.errors, [], 'console errors');
-  assert.deepEqual(record.foreign, [], 'requests to another origin');
-}
 
 async function screenText(page) {
   return page.$eval('#screen-text', (e) => e.textContent);

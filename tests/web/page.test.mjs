@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
 import {
-  audioLevel, canvasRgb, headlessRgb, launchBrowser, openPage, pixelDifference, pressKeys,
+  assertClean, audioLevel, canvasRgb, headlessRgb, launchBrowser, openPage, pixelDifference, pressKeys,
   settle, sleep, startServer,
 } from './harness.mjs';
 
@@ -28,12 +28,6 @@ after(async () => {
   await browser?.close();
   server?.stop();
 });
-
-// Nothing of what every page must be: no console error, no request elsewhere.
-function assertClean(record) {
-  assert.deepEqual(record.errors, [], 'console errors');
-  assert.deepEqual(record.foreign, [], 'requests to another origin');
-}
 
 describe('the page draws what --png draws', () => {
   // Each step's keys follow the previous step's, in one run of the reader.
