@@ -3,6 +3,7 @@
 #include "music/sound_kit.h"
 #include "platform/audio_out.h"
 #include "platform/dos.h"
+#include "tests/sdl_audio/disk_audio_run.h"
 #include "tests/support/music_run.h"
 #include "tests/support/synthetic_modules.h"
 #include "tests/support/test_support.h"
@@ -25,19 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Plays through SDL for real: the disk driver writes what is played to a file.
-class AudioPlaybackTest : public MusicRunTest {
+class AudioPlaybackTest : public DiskAudioRunTest {
   protected:
-    void SetUp() override {
-        MusicRunTest::SetUp();
-        raw_path = dir + "/out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw_path.c_str(), 1);
-    }
-    void TearDown() override {
-        MusicRunTest::TearDown();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
     // A real module when the corpus is there, else a synthetic one.
     std::string tune_path() {
         std::string corpus = corpus_dir("mod");
@@ -47,7 +37,6 @@ class AudioPlaybackTest : public MusicRunTest {
         write_file(dir + "/tune.mod", make_mod("M.K.", 4));
         return dir + "/tune.mod";
     }
-    std::string raw_path;
 };
 
 // Share of 16-bit samples that are not zero.

@@ -5,6 +5,7 @@
 #include "music/sound_kit.h"
 #include "platform/audio_out.h"
 #include "platform/reader_options.h"
+#include "tests/sdl_audio/disk_audio_run.h"
 #include "tests/support/music_run.h"
 #include "tests/support/synthetic_modules.h"
 #include "tests/support/test_support.h"
@@ -39,19 +40,11 @@ struct Recording {
     std::vector<int16_t> left, right;
 };
 
-class PeriodSoundTest : public MusicRunTest {
+class PeriodSoundTest : public DiskAudioRunTest {
   protected:
     void SetUp() override {
-        MusicRunTest::SetUp();
-        raw_path = dir + "/out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw_path.c_str(), 1);
+        DiskAudioRunTest::SetUp();
         write_file(dir + "/tone.mod", make_tone_mod(sine_loop(LOOP_POINTS, 100), PERIOD_C2));
-    }
-    void TearDown() override {
-        MusicRunTest::TearDown();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
     }
     // Plays the tone through the kit with midas as "MIDAS" and options on the
     // command line, and reads back what the device was given.
@@ -79,7 +72,6 @@ class PeriodSoundTest : public MusicRunTest {
         }
         return recording;
     }
-    std::string raw_path;
 };
 
 // The last WINDOW_FRAMES frames of one channel, where the tone sounds steadily.
